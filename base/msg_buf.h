@@ -1,0 +1,8 @@
+#ifndef QUORLEN_BASE_MSG_BUF_H
+#define QUORLEN_BASE_MSG_BUF_H
+
+// Size of the message buffers that operations fill with one error or
+// warning text (255 characters and the terminating zero).
+constexpr int MSG_SZ = 256;
+
+#endif
