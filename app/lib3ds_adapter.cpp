@@ -1,0 +1,206 @@
+#include "app/lib3ds_adapter.h"
+
+#include <lib3ds/tracks.h>
+
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <new>
+
+bool l3ds_mesh_resize_vertices(Lib3dsMesh *mesh, int nverts, bool use_texcos,
+                               bool use_flags)
+{
+  lib3ds_mesh_free_point_list(mesh);
+  lib3ds_mesh_free_texel_list(mesh);
+  lib3ds_mesh_free_flag_list(mesh);
+  if (nverts <= 0)
+    return true;
+  const Lib3dsDword n = static_cast<Lib3dsDword>(nverts);
+  if (!lib3ds_mesh_new_point_list(mesh, n))
+    return false;
+  if (use_texcos && !lib3ds_mesh_new_texel_list(mesh, n))
+    return false;
+  if (use_flags && !lib3ds_mesh_new_flag_list(mesh, n))
+    return false;
+  return true;
+}
+
+bool l3ds_mesh_resize_faces(Lib3dsMesh *mesh, int nfaces)
+{
+  lib3ds_mesh_free_face_list(mesh);
+  if (nfaces <= 0)
+    return true;
+  // The 1.3 list is zeroed, so every face starts with an empty material
+  // name, which is that version's "no material".
+  return lib3ds_mesh_new_face_list(mesh, static_cast<Lib3dsDword>(nfaces));
+}
+
+void l3ds_file_insert_mesh(Lib3dsFile *file, Lib3dsMesh *mesh, int index)
+{
+  Lib3dsMesh **link = &file->meshes;
+  for (int i = 0; *link && (index < 0 || i < index); i++)
+    link = &(*link)->next;
+  mesh->next = *link;
+  *link = mesh;
+}
+
+Lib3dsNode *l3ds_node_new_mesh_instance(Lib3dsMesh *mesh,
+                                        const char *instance_name,
+                                        const float pos[3], const float scl[3],
+                                        const float rot[4])
+{
+  Lib3dsNode *node = lib3ds_node_new_object();
+  if (!node)
+    return nullptr;
+  Lib3dsObjectData &obj = node->data.object;
+  // Both names are fixed-size arrays in 1.3; cut rather than overrun.
+  std::strncpy(node->name, mesh ? mesh->name : "$$$DUMMY",
+               sizeof(node->name) - 1);
+  if (instance_name)
+    std::strncpy(obj.instance, instance_name, sizeof(obj.instance) - 1);
+  node->parent_id = LIB3DS_NO_PARENT;
+
+  Lib3dsLin3Key *pk = lib3ds_lin3_key_new();
+  Lib3dsLin3Key *sk = lib3ds_lin3_key_new();
+  Lib3dsQuatKey *rk = lib3ds_quat_key_new();
+  if (!pk || !sk || !rk) {
+    if (pk)
+      lib3ds_lin3_key_free(pk);
+    if (sk)
+      lib3ds_lin3_key_free(sk);
+    if (rk)
+      lib3ds_quat_key_free(rk);
+    lib3ds_node_free(node);
+    return nullptr;
+  }
+  for (int i = 0; i < 3; i++) {
+    pk->value[i] = pos ? pos[i] : 0.0f;
+    sk->value[i] = scl ? scl[i] : 1.0f;
+    rk->axis[i] = rot ? rot[i] : 0.0f;
+  }
+  rk->angle = rot ? rot[3] : 0.0f;
+  // Identity quaternion for the evaluated value; the file keeps angle-axis.
+  rk->q[0] = rk->q[1] = rk->q[2] = 0.0f;
+  rk->q[3] = 1.0f;
+  lib3ds_lin3_track_insert(&obj.pos_track, pk);
+  lib3ds_lin3_track_insert(&obj.scl_track, sk);
+  lib3ds_quat_track_insert(&obj.rot_track, rk);
+  for (int i = 0; i < 3; i++) {
+    obj.pos[i] = pk->value[i];
+    obj.scl[i] = sk->value[i];
+  }
+  return node;
+}
+
+static int count_nodes(const Lib3dsNode *n)
+{
+  int cnt = 0;
+  for (; n; n = n->next)
+    cnt += 1 + count_nodes(n->childs);
+  return cnt;
+}
+
+void l3ds_file_append_node(Lib3dsFile *file, Lib3dsNode *node,
+                           Lib3dsNode *parent)
+{
+  node->node_id = static_cast<Lib3dsWord>(count_nodes(file->nodes));
+  node->next = nullptr;
+  node->parent = parent;
+  node->parent_id = parent ? parent->node_id : LIB3DS_NO_PARENT;
+  Lib3dsNode **link = parent ? &parent->childs : &file->nodes;
+  while (*link)
+    link = &(*link)->next;
+  *link = node;
+}
+
+namespace {
+
+// A growable byte buffer with a write position, behind the io callbacks.
+struct mem_sink {
+  std::vector<unsigned char> *data;
+  long pos;
+  bool failed;
+};
+
+Lib3dsBool sink_error(void *self)
+{
+  return static_cast<mem_sink *>(self)->failed ? LIB3DS_TRUE : LIB3DS_FALSE;
+}
+
+long sink_seek(void *self, long offset, Lib3dsIoSeek origin)
+{
+  mem_sink *s = static_cast<mem_sink *>(self);
+  long base = 0;
+  if (origin == LIB3DS_SEEK_CUR)
+    base = s->pos;
+  else if (origin == LIB3DS_SEEK_END)
+    base = static_cast<long>(s->data->size());
+  if ((offset > 0 && base > LONG_MAX - offset) || base + offset < 0) {
+    s->failed = true;
+    return -1;
+  }
+  s->pos = base + offset;
+  return 0;
+}
+
+long sink_tell(void *self) { return static_cast<mem_sink *>(self)->pos; }
+
+size_t sink_read(void *, void *, size_t) { return 0; }
+
+size_t sink_write(void *self, const void *buffer, size_t size)
+{
+  mem_sink *s = static_cast<mem_sink *>(self);
+  if (s->failed || size == 0)
+    return 0;
+  const size_t pos = static_cast<size_t>(s->pos);
+  if (size > static_cast<size_t>(LONG_MAX) - pos) {
+    s->failed = true;
+    return 0;
+  }
+  const size_t end = pos + size;
+  // The library is C: no exception may cross it, so running out of
+  // memory becomes a failed write.
+  try {
+    if (end > s->data->size()) {
+      if (end > s->data->capacity())
+        s->data->reserve(end < 4096 ? 4096 : end + end / 2);
+      s->data->resize(end);
+    }
+  }
+  catch (const std::bad_alloc &) {
+    s->failed = true;
+    return 0;
+  }
+  std::memcpy(s->data->data() + pos, buffer, size);
+  s->pos = static_cast<long>(end);
+  return size;
+}
+
+} // namespace
+
+bool l3ds_file_write_memory(Lib3dsFile *file, std::vector<unsigned char> &out,
+                            std::string &err)
+{
+  out.clear();
+  mem_sink sink{&out, 0, false};
+  Lib3dsIo *io = lib3ds_io_new(&sink, sink_error, sink_seek, sink_tell,
+                               sink_read, sink_write);
+  if (!io) {
+    err = "out of memory";
+    return false;
+  }
+  const bool ok = lib3ds_file_write(file, io) && !sink.failed;
+  lib3ds_io_free(io);
+  if (!ok) {
+    err = sink.failed ? "out of memory" : "the 3ds writer failed";
+    out.clear();
+    return false;
+  }
+  // Chunk lengths are 32-bit: a larger file would hold cut lengths.
+  if (out.size() > UINT32_MAX) {
+    err = "3ds data larger than 4 GiB";
+    out.clear();
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,51 @@
+#ifndef QUORLEN_APP_LIB3DS_ADAPTER_H
+#define QUORLEN_APP_LIB3DS_ADAPTER_H
+
+// The converter is written against a newer interface of the 3DS library than
+// the one the platform ships (1.3). These few calls give that interface's
+// behaviour on top of the 1.3 functions and structures.
+
+#include <lib3ds/file.h>
+#include <lib3ds/io.h>
+#include <lib3ds/mesh.h>
+#include <lib3ds/node.h>
+
+#include <string>
+#include <vector>
+
+// Sizes the vertex list to nverts zeroed points; with use_texcos also a
+// zeroed texture-coordinate list of the same length, with use_flags a
+// zeroed per-vertex flag list. False when memory runs out.
+bool l3ds_mesh_resize_vertices(Lib3dsMesh *mesh, int nverts, bool use_texcos,
+                               bool use_flags);
+
+// Sizes the face list to nfaces zeroed faces with no material.
+bool l3ds_mesh_resize_faces(Lib3dsMesh *mesh, int nfaces);
+
+// Inserts mesh into the file's mesh list at position index; -1 (or any
+// position past the end) appends. The list keeps the order given, unlike
+// 1.3's own insert, which sorts by name.
+void l3ds_file_insert_mesh(Lib3dsFile *file, Lib3dsMesh *mesh, int index);
+
+// A mesh-instance node of mesh: the node takes the mesh's name and the
+// instance name, and one key at frame 0 on each of its position, scale and
+// rotation tracks (null gives position 0, scale 1 and no rotation; rot is an
+// angle-axis quadruple: axis x, y, z, then the angle). No parent.
+Lib3dsNode *l3ds_node_new_mesh_instance(Lib3dsMesh *mesh,
+                                        const char *instance_name,
+                                        const float pos[3], const float scl[3],
+                                        const float rot[4]);
+
+// Appends node at the top level (parent null) or as the last child of
+// parent. Node ids follow the order of appending, starting at 0.
+void l3ds_file_append_node(Lib3dsFile *file, Lib3dsNode *node,
+                           Lib3dsNode *parent);
+
+// Writes the whole file into out (replacing its content). The writer seeks
+// back to fill in chunk sizes, so the bytes are built in memory first; they
+// can then go to a pipe as well as to a file. False on failure, with a
+// reason in err.
+bool l3ds_file_write_memory(Lib3dsFile *file, std::vector<unsigned char> &out,
+                            std::string &err);
+
+#endif
