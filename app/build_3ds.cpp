@@ -1,0 +1,333 @@
+#include "app/build_3ds.h"
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <lib3ds/mesh.h>
+#include <lib3ds/node.h>
+#include <lib3ds/vector.h>
+
+#include "app/lib3ds_adapter.h"
+#include "base/msg_buf.h"
+#include "geometry/geom_if.h"
+
+namespace {
+
+const char *const mesh_base_name = "vornel";
+// Meshes after the first are named mesh_base_name and a four-digit number,
+// which keeps every name within the format's 10 characters.
+constexpr int max_meshes = 9999;
+
+bool fail(char *errmsg, const char *fmt, ...)
+    __attribute__((format(printf, 2, 3)));
+
+bool fail(char *errmsg, const char *fmt, ...)
+{
+  if (errmsg) {
+    va_list ap;
+    va_start(ap, fmt);
+    vsnprintf(errmsg, MSG_SZ, fmt, ap);
+    va_end(ap);
+  }
+  return false;
+}
+
+// Adds one mesh of nverts vertices and nfaces triangles, and its instance
+// node. vert(i) gives the coord3 of vertex i, face(i, out) fills the three
+// 16-bit indices of face i.
+template <typename VertFn, typename FaceFn>
+bool add_mesh(Lib3dsFile *file, int mesh_no, int nverts, VertFn vert,
+              int nfaces, FaceFn face, char *errmsg)
+{
+  char name[24];
+  if (mesh_no == 0)
+    snprintf(name, sizeof(name), "%s", mesh_base_name);
+  else
+    snprintf(name, sizeof(name), "%s%04d", mesh_base_name, mesh_no + 1);
+
+  Lib3dsMesh *mesh = lib3ds_mesh_new(name);
+  if (!mesh)
+    return fail(errmsg, "out of memory");
+  l3ds_file_insert_mesh(file, mesh, -1); // the file owns it from here
+
+  if (!l3ds_mesh_resize_vertices(mesh, nverts, true, false))
+    return fail(errmsg, "out of memory");
+  for (int i = 0; i < nverts; i++) {
+    const coord3 &p = vert(i);
+    Lib3dsVector v = {static_cast<float>(p[0]), static_cast<float>(p[1]),
+                      static_cast<float>(p[2])};
+    lib3ds_vector_copy(mesh->pointL[i].pos, v);
+  }
+
+  if (!l3ds_mesh_resize_faces(mesh, nfaces))
+    return fail(errmsg, "out of memory");
+  for (int i = 0; i < nfaces; i++)
+    face(i, mesh->faceL[i].points);
+
+  Lib3dsNode *node =
+      l3ds_node_new_mesh_instance(mesh, "01", nullptr, nullptr, nullptr);
+  if (!node)
+    return fail(errmsg, "out of memory");
+  l3ds_file_append_node(file, node, nullptr);
+  return true;
+}
+
+// Spreads the faces over meshes in face order, each mesh taking the
+// vertices its faces use (a vertex shared across a mesh boundary is
+// repeated); vertices that no face uses fill up the last mesh and, when
+// needed, further ones.
+bool add_split_meshes(Lib3dsFile *file, const geom_if &geom,
+                      const std::vector<int> &face_ids, char *errmsg)
+{
+  const int nverts = static_cast<int>(geom.view_vertices().size());
+  std::vector<int> local(nverts, -1); // index in the current mesh
+  std::vector<bool> placed(nverts, false);
+  std::vector<int> used;              // geometry index of each mesh vertex
+  std::vector<Lib3dsWord> tris;       // three local indices per face
+  int mesh_no = 0;
+
+  auto flush = [&]() {
+    if (mesh_no >= max_meshes)
+      return fail(errmsg, "geometry too large for a 3ds file: more than %d "
+                          "meshes needed",
+                  max_meshes);
+    bool ok = add_mesh(
+        file, mesh_no, static_cast<int>(used.size()),
+        [&](int i) -> const coord3 & { return geom.vertex_at(used[i]); },
+        static_cast<int>(tris.size() / 3),
+        [&](int i, Lib3dsWord *pts) {
+          for (int j = 0; j < 3; j++)
+            pts[j] = tris[3 * i + j];
+        },
+        errmsg);
+    for (int v : used)
+      local[v] = -1;
+    used.clear();
+    tris.clear();
+    mesh_no++;
+    return ok;
+  };
+  auto take = [&](int v) {
+    if (local[v] < 0) {
+      local[v] = static_cast<int>(used.size());
+      used.push_back(v);
+      placed[v] = true;
+    }
+    return static_cast<Lib3dsWord>(local[v]);
+  };
+
+  for (int f : face_ids) {
+    const int a = geom.face_vertex(f, 0);
+    const int b = geom.face_vertex(f, 1);
+    const int c = geom.face_vertex(f, 2);
+    const size_t need = (local[a] < 0) + (b != a && local[b] < 0) +
+                        (c != a && c != b && local[c] < 0);
+    if (used.size() + need > size_t(max_3ds_mesh_elems) ||
+        tris.size() / 3 >= size_t(max_3ds_mesh_elems)) {
+      if (!flush())
+        return false;
+    }
+    const Lib3dsWord la = take(a), lb = take(b), lc = take(c);
+    tris.push_back(la);
+    tris.push_back(lb);
+    tris.push_back(lc);
+  }
+  for (int v = 0; v < nverts; v++) {
+    if (placed[v])
+      continue;
+    if (used.size() >= size_t(max_3ds_mesh_elems) && !flush())
+      return false;
+    take(v);
+  }
+  if (!used.empty() || !tris.empty() || mesh_no == 0)
+    return flush();
+  return true;
+}
+
+} // namespace
+
+Lib3dsFile *build_3ds_file(const geom_if &geom, char *errmsg)
+{
+  if (errmsg)
+    *errmsg = '\0';
+
+  const int nverts = static_cast<int>(geom.view_vertices().size());
+  const int ngeom_faces = static_cast<int>(geom.view_faces().size());
+
+  // A 3DS face is a triangle: faces of fewer than three entries have none
+  // to give. Every index written must name a vertex.
+  std::vector<int> face_ids;
+  face_ids.reserve(ngeom_faces);
+  for (int i = 0; i < ngeom_faces; i++) {
+    const std::vector<int> &face = geom.face_at(i);
+    if (face.size() < 3)
+      continue;
+    for (int j = 0; j < 3; j++)
+      if (face[j] < 0 || face[j] >= nverts) {
+        fail(errmsg, "face %d: vertex index %d is not in range 0 to %d", i,
+             face[j], nverts - 1);
+        return nullptr;
+      }
+    face_ids.push_back(i);
+  }
+  const int nfaces = static_cast<int>(face_ids.size());
+
+  Lib3dsFile *file = lib3ds_file_new();
+  if (!file) {
+    fail(errmsg, "out of memory");
+    return nullptr;
+  }
+  file->frames = 360;
+
+  bool ok;
+  if (nverts <= max_3ds_mesh_elems && nfaces <= max_3ds_mesh_elems)
+    ok = add_mesh(
+        file, 0, nverts, [&](int i) -> const coord3 & { return geom.vertex_at(i); },
+        nfaces,
+        [&](int i, Lib3dsWord *pts) {
+          for (int j = 0; j < 3; j++)
+            pts[j] = static_cast<Lib3dsWord>(geom.face_vertex(face_ids[i], j));
+        },
+        errmsg);
+  else
+    ok = add_split_meshes(file, geom, face_ids, errmsg);
+
+  if (!ok) {
+    lib3ds_file_free(file);
+    return nullptr;
+  }
+  return file;
+}
+
+namespace {
+
+bool write_all(int fd, const unsigned char *p, size_t n)
+{
+  while (n > 0) {
+    ssize_t w = write(fd, p, n);
+    if (w < 0) {
+      if (errno == EINTR)
+        continue;
+      return false;
+    }
+    p += w;
+    n -= static_cast<size_t>(w);
+  }
+  return true;
+}
+
+// A file that is not a regular one (a device, a pipe) cannot be replaced
+// by a rename: it is written in place.
+bool write_in_place(const std::string &path,
+                    const std::vector<unsigned char> &bytes, char *errmsg)
+{
+  int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd < 0)
+    return fail(errmsg, "could not save 3ds file '%s': %s", path.c_str(),
+                strerror(errno));
+  bool ok = write_all(fd, bytes.data(), bytes.size());
+  int err = errno;
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok)
+    return fail(errmsg, "could not save 3ds file '%s': %s", path.c_str(),
+                strerror(err));
+  return true;
+}
+
+bool write_replacing(const std::string &path,
+                     const std::vector<unsigned char> &bytes, char *errmsg)
+{
+  // Replace the file a symbolic link points to, not the link.
+  std::string target = path;
+  struct stat st;
+  const bool exists = stat(path.c_str(), &st) == 0;
+  struct stat lst;
+  if (exists && lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+    if (char *real = realpath(path.c_str(), nullptr)) {
+      target = real;
+      free(real);
+    }
+  }
+
+  const size_t slash = target.rfind('/');
+  std::string dir = slash == std::string::npos ? "."
+                    : slash == 0               ? "/"
+                                               : target.substr(0, slash);
+  std::string tmp = dir + (dir == "/" ? "" : "/") + ".vornel-XXXXXX";
+  std::vector<char> tmpl(tmp.begin(), tmp.end());
+  tmpl.push_back('\0');
+  int fd = mkstemp(tmpl.data());
+  if (fd < 0)
+    return fail(errmsg, "could not save 3ds file '%s': %s", path.c_str(),
+                strerror(errno));
+
+  // Give the new file what an overwritten one would keep: the old file's
+  // mode and owner, or for a new file the usual mode under the umask.
+  if (exists) {
+    if (fchown(fd, st.st_uid, st.st_gid) != 0) {
+      // Only a privileged user may give a file away; keep our ownership.
+    }
+    fchmod(fd, st.st_mode & 07777);
+  }
+  else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+  }
+
+  bool ok = write_all(fd, bytes.data(), bytes.size());
+  int err = errno;
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  if (ok && rename(tmpl.data(), target.c_str()) != 0) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) {
+    unlink(tmpl.data());
+    return fail(errmsg, "could not save 3ds file '%s': %s", path.c_str(),
+                strerror(err));
+  }
+  return true;
+}
+
+} // namespace
+
+bool save_3ds_file(Lib3dsFile *file, const std::string &output_file,
+                   char *errmsg)
+{
+  if (errmsg)
+    *errmsg = '\0';
+  std::vector<unsigned char> bytes;
+  std::string why;
+  if (!l3ds_file_write_memory(file, bytes, why))
+    return fail(errmsg, "could not save 3ds file: %s", why.c_str());
+
+  if (output_file.empty() || output_file == "-") {
+    if (fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
+        fflush(stdout) != 0)
+      return fail(errmsg, "could not write 3ds data to standard output: %s",
+                  strerror(errno));
+    return true;
+  }
+
+  struct stat st;
+  if (stat(output_file.c_str(), &st) == 0 && !S_ISREG(st.st_mode) &&
+      !S_ISDIR(st.st_mode))
+    return write_in_place(output_file, bytes, errmsg);
+  return write_replacing(output_file, bytes, errmsg);
+}

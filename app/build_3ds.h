@@ -1,0 +1,34 @@
+#ifndef QUORLEN_APP_BUILD_3DS_H
+#define QUORLEN_APP_BUILD_3DS_H
+
+#include <string>
+
+#include <lib3ds/file.h>
+
+class geom_if;
+
+// Largest vertex and face count of one 3DS mesh: both, and the face
+// indices, are 16-bit fields.
+constexpr int max_3ds_mesh_elems = 65535;
+
+// Builds a 3DS file object from geom: frame count 360, one mesh "vornel"
+// holding every vertex (single precision, a zero texture coordinate each)
+// and the first three indices of every face of three or more entries, and
+// one mesh-instance node "01" of it. A geometry with more vertices or faces
+// than one mesh holds is spread over several meshes "vornel", "vornel0002",
+// "vornel0003", ..., each with its own node, so that every face is written
+// once with its own vertices. The caller frees the result with
+// lib3ds_file_free. Null, with a message in errmsg, when a face holds an
+// index that is not a vertex, the geometry needs more meshes than names
+// allow, or memory runs out. errmsg is a MSG_SZ buffer or null.
+Lib3dsFile *build_3ds_file(const geom_if &geom, char *errmsg);
+
+// Writes file to output_file, or to standard output when output_file is
+// empty or "-". A named regular file is replaced only by a complete file
+// (written beside it under a unique name, then renamed into place); on
+// failure the old file is untouched and nothing is left behind. False, with
+// a message in errmsg, on any failure. errmsg is a MSG_SZ buffer or null.
+bool save_3ds_file(Lib3dsFile *file, const std::string &output_file,
+                   char *errmsg);
+
+#endif
