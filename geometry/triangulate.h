@@ -1,0 +1,73 @@
+#ifndef QUORLEN_GEOMETRY_TRIANGULATE_H
+#define QUORLEN_GEOMETRY_TRIANGULATE_H
+
+#include <memory>
+#include <vector>
+
+#include <GL/glu.h>
+
+#include "base/colour_value.h"
+#include "base/vec_utils.h"
+#include "geometry/col_geom.h"
+#include "geometry/geom_if.h"
+
+// The state of one face while the tessellator works on it.
+struct tess_polygon_data {
+  geom_if *geometry = nullptr;
+  col_geom *colours = nullptr; // null when the geometry carries no colours
+  colour_value face_colour;
+  colour_value new_colour; // for vertices and edges that the split adds
+  std::vector<int> triangle_indices; // three per emitted triangle
+  std::vector<std::unique_ptr<coord3>> new_points;
+  std::vector<std::unique_ptr<int>> new_index_cells;
+  int error = 0; // the first tessellator error for this face, 0 for none
+};
+
+// The GLU polygon tessellator set up to emit separate triangles, with the
+// nonzero winding rule until set otherwise.
+class face_tessellator {
+  GLUtesselator *tess;
+
+public:
+  face_tessellator();
+  ~face_tessellator();
+  face_tessellator(const face_tessellator &) = delete;
+  face_tessellator &operator=(const face_tessellator &) = delete;
+
+  // False with nothing changed unless rule is one of GLU_TESS_WINDING_ODD
+  // to GLU_TESS_WINDING_ABS_GEQ_TWO.
+  bool set_winding_rule(unsigned int rule);
+
+  GLUtesselator *get_tess() { return tess; }
+
+  static void GLAPIENTRY on_vertex_data(void *vertex_data, void *polygon_data);
+  static void GLAPIENTRY on_combine_data(GLdouble coords[3],
+                                         void *neighbour_data[4],
+                                         GLfloat weights[4], void **out,
+                                         void *polygon_data);
+  static void GLAPIENTRY on_error_data(GLenum error, void *polygon_data);
+};
+
+// Makes every face a triangle: faces of four or more vertices go through
+// the tessellator, triangles are kept, faces of one or two vertices are
+// dropped. Face colours stay on their triangles; new_col is given to the
+// vertices made where sides cross and, when set, to the diagonals added as
+// edges. face_map (when given) receives for each old face the index of its
+// first triangle. A winding rule out of range leaves the nonzero rule.
+// When errmsg (a MSG_SZ buffer) is given it receives a warning naming the
+// faces that the tessellator reported errors for.
+void triangulate_faces(geom_if &geom, colour_value new_col,
+                       int winding_rule = GLU_TESS_WINDING_NONZERO,
+                       std::vector<int> *face_map = nullptr,
+                       char *errmsg = nullptr);
+
+// Adds one face's triangles (and, with a set new colour, its diagonals).
+void add_triangles(tess_polygon_data &data);
+
+// Splits quadrilaterals along the longer diagonal (split_quads) and fans
+// larger faces from a new vertex at their centroid. face_map (when given)
+// receives for each old face the number of faces added before it.
+void fan_triangulate(geom_if &geom, bool split_quads, colour_value new_col,
+                     std::vector<int> *face_map = nullptr);
+
+#endif
