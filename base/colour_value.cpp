@@ -23,9 +23,12 @@ void set_msg(char *errmsg, const char *text)
     snprintf(errmsg, MSG_SZ, "%s", text);
 }
 
-// Copy at most MSG_SZ - 1 characters of src into dst (MSG_SZ bytes).
+// Copy at most MSG_SZ - 1 characters of src into dst (MSG_SZ bytes); a
+// null src copies as the empty text.
 void copy_text(char *dst, const char *src)
 {
+  if (!src)
+    src = "";
   const size_t len = strnlen(src, MSG_SZ - 1);
   memcpy(dst, src, len);
   dst[len] = '\0';
@@ -538,6 +541,9 @@ bool colour_value::read_hsva(const char *text, char *errmsg)
 bool colour_value::read_name(char *name, char *errmsg, bool as_index)
 {
   set_index(-2);
+  char empty[1] = "";
+  if (!name)
+    name = empty;
   if (!as_index && strcmp(name, "none") == 0)
     return true;
 

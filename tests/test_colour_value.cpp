@@ -363,6 +363,10 @@ TEST(ColourValue, ReadTextFailures)
   EXPECT_STREQ(errmsg, "");
   EXPECT_EQ(desc(c), "unset");
   EXPECT_FALSE(c.read_text("neither", nullptr)); // no buffer is fine
+  EXPECT_FALSE(c.read_text(nullptr, errmsg));     // nor a null text
+  EXPECT_FALSE(c.read_hex(nullptr, errmsg));
+  EXPECT_FALSE(c.read_name(nullptr, errmsg, false));
+  EXPECT_FALSE(c.read_hsva(nullptr, errmsg));
 
   // The message is cut at 255 characters.
   const std::string long_text(300, 'q');
