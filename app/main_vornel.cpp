@@ -1,0 +1,54 @@
+// vornel: reads OFF models (files, standard input or built-in model names),
+// merges them, splits every face into triangles and writes one 3DS file.
+
+#include <string>
+
+#include <lib3ds/file.h>
+
+#include "app/build_3ds.h"
+#include "app/vornel_opts.h"
+#include "base/colour_value.h"
+#include "base/msg_buf.h"
+#include "geometry/col_geom.h"
+#include "geometry/triangulate.h"
+
+int main(int argc, char **argv)
+{
+  vornel_opts opts;
+  opts.parse_args(argc, argv);
+  if (opts.input_files.empty())
+    opts.input_files.push_back("");
+
+  char errmsg[MSG_SZ] = {};
+  Lib3dsFile *file = nullptr;
+  {
+    col_geom_v merged;
+    for (const std::string &name : opts.input_files) {
+      col_geom_v geom;
+      if (!geom.read_input(name, errmsg)) {
+        if (!*errmsg)
+          opts.report_error("reading '" + (name.empty() || name == "-"
+                                               ? std::string("stdin")
+                                               : name) +
+                            "': no vertices found");
+        opts.report_error(errmsg);
+      }
+      if (*errmsg)
+        opts.report_warning(errmsg);
+      merged.append_geom(geom);
+    }
+
+    triangulate_faces(merged, colour_value(), GLU_TESS_WINDING_NONZERO,
+                      nullptr);
+
+    file = build_3ds_file(merged, errmsg);
+    if (!file)
+      opts.report_error(errmsg);
+  } // the geometry is no longer needed: free it before the 3DS bytes exist
+
+  const bool saved = save_3ds_file(file, opts.output_file, errmsg);
+  lib3ds_file_free(file);
+  if (!saved)
+    opts.report_error(errmsg);
+  return 0;
+}

@@ -1,0 +1,727 @@
+// End-to-end tests of the converter: the built program is run as a user
+// would run it, and its 3DS output is decoded with the tests' own reader.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "tests/threeds_reader.h"
+
+namespace {
+
+const std::string vornel_bin = TEST_BIN_DIR "/vornel";
+const std::string examples = TEST_SOURCE_DIR "/examples";
+
+struct run_result {
+  std::string out, err;
+  int status = -1; // exit status, or -1 when killed by a signal
+};
+
+std::string slurp(const std::string &path)
+{
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::vector<unsigned char> bytes_of(const std::string &s)
+{
+  return std::vector<unsigned char>(s.begin(), s.end());
+}
+
+void spit(const std::string &path, const std::string &text)
+{
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+std::set<std::string> dir_entries(const std::string &dir)
+{
+  std::set<std::string> names;
+  if (DIR *d = opendir(dir.c_str())) {
+    while (dirent *e = readdir(d)) {
+      std::string n = e->d_name;
+      if (n != "." && n != "..")
+        names.insert(n);
+    }
+    closedir(d);
+  }
+  return names;
+}
+
+// Each test works in a fresh directory of its own, so that files the
+// program leaves behind can be seen.
+class vornel_run : public ::testing::Test {
+protected:
+  std::string dir;
+
+  void SetUp() override
+  {
+    char tmpl[] = "/tmp/vornel_test_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+  }
+  void TearDown() override
+  {
+    std::string cmd = "rm -rf '" + dir + "'";
+    if (system(cmd.c_str()) != 0) {
+    }
+  }
+  std::string path(const std::string &name) const { return dir + "/" + name; }
+
+  // Runs the program in the test directory with the given arguments and
+  // standard input (from a file, or empty). file_limit (bytes, when
+  // positive) caps the size of files it may write.
+  run_result run(const std::vector<std::string> &args,
+                 const std::string &stdin_file = "", long file_limit = 0,
+                 const std::string &stdout_file = "")
+  {
+    const std::string out_path = stdout_file.empty() ? path(".out") : stdout_file;
+    const std::string err_path = path(".err");
+    pid_t pid = fork();
+    if (pid == 0) {
+      if (chdir(dir.c_str()) != 0)
+        _exit(126);
+      int in = open(stdin_file.empty() ? "/dev/null" : stdin_file.c_str(),
+                    O_RDONLY);
+      int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (in < 0 || out < 0 || err < 0)
+        _exit(126);
+      dup2(in, 0);
+      dup2(out, 1);
+      dup2(err, 2);
+      if (file_limit > 0) {
+        rlimit rl{rlim_t(file_limit), rlim_t(file_limit)};
+        setrlimit(RLIMIT_FSIZE, &rl);
+        signal(SIGXFSZ, SIG_IGN); // a write past the limit then fails
+      }
+      unsetenv("POSIXLY_CORRECT");
+      std::vector<char *> argv;
+      argv.push_back(const_cast<char *>("vornel"));
+      for (const auto &a : args)
+        argv.push_back(const_cast<char *>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(vornel_bin.c_str(), argv.data());
+      _exit(127);
+    }
+    run_result r;
+    int st = 0;
+    waitpid(pid, &st, 0);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    if (stdout_file.empty()) {
+      r.out = slurp(out_path);
+      unlink(out_path.c_str());
+    }
+    r.err = slurp(err_path);
+    unlink(err_path.c_str());
+    return r;
+  }
+
+  // The directory's entries apart from the ones the test made itself.
+  std::set<std::string> left_over(const std::set<std::string> &before)
+  {
+    std::set<std::string> now = dir_entries(dir), extra;
+    for (const auto &n : now)
+      if (!before.count(n))
+        extra.insert(n);
+    return extra;
+  }
+};
+
+const char *help_text =
+    "\n"
+    "Usage: vornel [options] input_files\n"
+    "\n"
+    "Read one or more files in OFF format, combine them into a single file "
+    "and\n"
+    "output in 3ds format. input_files is the list of files to process, or "
+    "if\n"
+    "not given read from standard input\n"
+    "\n"
+    "Options\n"
+    "  -h,--help this help message (run 'kovrit -H help' for general help)\n"
+    "  --version version information\n"
+    "  -o <file> write output to file (default: write to standard output)\n"
+    "\n"
+    "\n";
+
+const char *version_start = "vornel: Quorlen 0.20.pre17 - ";
+
+// Command lines that end before any output, with what they print.
+struct cli_case {
+  std::vector<std::string> args;
+  std::string out; // expected stdout; "@version" for the version line
+  std::string err; // expected stderr
+  int status;
+};
+
+TEST_F(vornel_run, command_lines_without_conversion)
+{
+  const std::string cube = examples + "/cube.off";
+  const std::vector<cli_case> cases = {
+      {{"--help"}, help_text, "", 0},
+      {{"-h"}, help_text, "", 0},
+      {{cube, "--help", "-x"}, help_text, "", 0},
+      {{"-o", "--help"}, help_text, "", 0},
+      {{"--", "--help"}, help_text, "", 0},
+      {{"--version"}, "@version", "", 0},
+      {{"-h", "--version"}, "@version", "", 0},
+      {{"-x"}, "", "vornel: error: -x: unknown option\n", 1},
+      {{"-hx"}, help_text, "", 0},
+      {{"-xh"}, "", "vornel: error: -x: unknown option\n", 1},
+      {{"--verbose", "-h"}, "", "vornel: error: --verbose: unknown option\n", 1},
+      {{cube, "--out=x.3ds"}, "", "vornel: error: --out=x.3ds: unknown option\n",
+       1},
+      {{cube, "-o"}, "", "vornel: error: -o: missing argument\n", 1},
+  };
+  for (const auto &c : cases) {
+    std::string line;
+    for (const auto &a : c.args)
+      line += " " + a;
+    SCOPED_TRACE("vornel" + line);
+    run_result r = run(c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, c.err);
+    if (c.out == "@version") {
+      EXPECT_EQ(r.out.rfind(version_start, 0), 0u) << r.out;
+      EXPECT_EQ(r.out.back(), '\n');
+    }
+    else
+      EXPECT_EQ(r.out, c.out);
+  }
+  EXPECT_TRUE(left_over({}).empty());
+}
+
+// Inputs that fail: the message goes to standard error, nothing to standard
+// output, and an existing output file is kept as it was.
+TEST_F(vornel_run, bad_inputs_write_nothing)
+{
+  spit(path("bad_index.off"), "OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 3\n");
+  spit(path("no_verts.off"), "OFF\n0 0 0\n");
+  spit(path("empty.off"), "");
+  spit(path("old.3ds"), "OLD DATA");
+  const std::set<std::string> before = dir_entries(dir);
+
+  struct bad_case {
+    std::vector<std::string> args;
+    std::string stdin_file;
+    std::string err_start; // stderr must begin with this
+  };
+  const std::string cube = examples + "/cube.off";
+  const std::vector<bad_case> cases = {
+      {{"bad_index.off"}, "",
+       "vornel: error: reading 'bad_index.off': line 6: face index: '3' is "
+       "not in range 0 to 2\n"},
+      // a later input fails after an earlier one was read
+      {{cube, "bad_index.off", "-o", "old.3ds"}, "",
+       "vornel: error: reading 'bad_index.off': line 6: "},
+      {{"-o", "old.3ds"}, path("empty.off"),
+       "vornel: error: reading 'stdin': assuming file is list of coordinates: "
+       "no coordinates found\n"},
+      {{"-", "-o", "old.3ds"}, path("empty.off"),
+       "vornel: error: reading 'stdin': "},
+      {{"no_verts.off", "-o", "old.3ds"}, "",
+       "vornel: error: reading 'no_verts.off': no vertices found\n"},
+      {{"no_such_file_or_model", "-o", "old.3ds"}, "",
+       "vornel: error: could not open inputfile 'no_such_file_or_model': "},
+  };
+  for (const auto &c : cases) {
+    std::string line;
+    for (const auto &a : c.args)
+      line += " " + a;
+    SCOPED_TRACE("vornel" + line);
+    run_result r = run(c.args, c.stdin_file);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind(c.err_start, 0), 0u) << r.err;
+    // one line, and a real message after the error prefix
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_GT(r.err.size(), std::string("vornel: error: \n").size());
+    EXPECT_EQ(slurp(path("old.3ds")), "OLD DATA");
+    EXPECT_TRUE(left_over(before).empty());
+  }
+}
+
+// ---- geometry checks of a decoded file ----
+
+using vec3 = std::array<double, 3>;
+
+vec3 to_vec(const std::array<float, 3> &p) { return {p[0], p[1], p[2]}; }
+vec3 sub(vec3 a, vec3 b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+vec3 cross(vec3 a, vec3 b)
+{
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2],
+          a[0] * b[1] - a[1] * b[0]};
+}
+double dot(vec3 a, vec3 b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+double len(vec3 a) { return std::sqrt(dot(a, a)); }
+
+struct measures {
+  double area = 0, volume = 0;
+  int euler = 0; // V - E + F
+};
+
+measures measure(const threeds::mesh &m)
+{
+  measures r;
+  std::set<std::pair<int, int>> edges;
+  for (const auto &f : m.faces) {
+    vec3 a = to_vec(m.verts[f[0]]), b = to_vec(m.verts[f[1]]),
+         c = to_vec(m.verts[f[2]]);
+    vec3 n = cross(sub(b, a), sub(c, a));
+    r.area += len(n) / 2;
+    r.volume += dot(a, cross(b, c)) / 6;
+    for (int j = 0; j < 3; j++) {
+      int u = f[j], v = f[(j + 1) % 3];
+      edges.insert({std::min(u, v), std::max(u, v)});
+    }
+  }
+  r.euler = int(m.verts.size()) - int(edges.size()) + int(m.faces.size());
+  return r;
+}
+
+// The layout every converted file shares: frame count 360, one node per
+// mesh, named after it, instance "01", no parent, one key per track with
+// scale 1.
+void expect_nodes_match_meshes(const threeds::file &f)
+{
+  ASSERT_TRUE(f.ok) << f.err;
+  EXPECT_EQ(f.frames, 360);
+  ASSERT_EQ(f.nodes.size(), f.meshes.size());
+  for (size_t i = 0; i < f.meshes.size(); i++) {
+    EXPECT_EQ(f.nodes[i].name, f.meshes[i].name);
+    EXPECT_EQ(f.nodes[i].instance, "01");
+    EXPECT_EQ(f.nodes[i].parent, 65535);
+    EXPECT_EQ(f.nodes[i].id, int(i));
+    EXPECT_EQ(f.nodes[i].pos_keys, 1);
+    EXPECT_EQ(f.nodes[i].rot_keys, 1);
+    EXPECT_EQ(f.nodes[i].scl_keys, 1);
+    EXPECT_EQ(f.nodes[i].scl, (std::array<float, 3>{1, 1, 1}));
+    EXPECT_EQ(f.nodes[i].pos, (std::array<float, 3>{0, 0, 0}));
+    const auto &m = f.meshes[i];
+    EXPECT_EQ(m.texels, int(m.verts.size()));
+    for (const auto &t : m.texcos)
+      EXPECT_EQ(t, (std::array<float, 2>{0, 0}));
+    for (const auto &fc : m.faces)
+      for (int j = 0; j < 3; j++)
+        ASSERT_LT(fc[j], m.verts.size());
+  }
+}
+
+TEST_F(vornel_run, platonic_examples_convert_to_closed_surfaces)
+{
+  struct solid {
+    std::string file;
+    size_t verts, faces;
+    double area, volume; // edge 2
+  };
+  const double phi = (1 + std::sqrt(5.0)) / 2;
+  const std::vector<solid> solids = {
+      {"cube.off", 8, 12, 24, 8},
+      {"icosahedron.off", 12, 20, 20 * std::sqrt(3.0),
+       5.0 / 12 * (3 + std::sqrt(5.0)) * 8},
+  };
+  for (const auto &s : solids) {
+    SCOPED_TRACE(s.file);
+    run_result r = run({"-o", "out.3ds", examples + "/" + s.file});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "");
+    threeds::file f = threeds::read(bytes_of(slurp(path("out.3ds"))));
+    expect_nodes_match_meshes(f);
+    ASSERT_EQ(f.meshes.size(), 1u);
+    const auto &m = f.meshes[0];
+    EXPECT_EQ(m.name, "vornel");
+    EXPECT_EQ(m.verts.size(), s.verts);
+    EXPECT_EQ(m.faces.size(), s.faces);
+    measures ms = measure(m);
+    EXPECT_NEAR(ms.area, s.area, 1e-5);
+    // outward faces stay outward: a positive volume
+    EXPECT_NEAR(ms.volume, s.volume, 1e-5);
+    EXPECT_EQ(ms.euler, 2);
+    // every vertex lies on the circumsphere
+    const double rad = s.verts == 8 ? std::sqrt(3.0) : std::sqrt(1 + phi * phi);
+    for (const auto &v : m.verts)
+      EXPECT_NEAR(len(to_vec(v)), rad, 1e-6);
+    unlink(path("out.3ds").c_str());
+  }
+}
+
+// Standard output, "-o -", "-o FILE" and standard input all carry the same
+// bytes, and no other file appears.
+TEST_F(vornel_run, every_destination_gets_the_same_bytes)
+{
+  const std::string cube = examples + "/cube.off";
+  run_result to_file = run({cube, "-o", "a.3ds"});
+  ASSERT_EQ(to_file.status, 0) << to_file.err;
+  const std::string want = slurp(path("a.3ds"));
+  ASSERT_FALSE(want.empty());
+  EXPECT_TRUE(threeds::read(bytes_of(want)).ok);
+
+  const std::vector<std::pair<std::vector<std::string>, std::string>> runs = {
+      {{cube}, ""},
+      {{"-o", "-", cube}, ""},
+      {{}, cube},
+      {{"-"}, cube},
+      {{"-o", "-"}, cube},
+  };
+  for (const auto &rc : runs) {
+    std::string line;
+    for (const auto &a : rc.first)
+      line += " " + a;
+    SCOPED_TRACE("vornel" + line + (rc.second.empty() ? "" : " < cube.off"));
+    run_result r = run(rc.first, rc.second);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(r.out == want) << "standard output differs from the file";
+  }
+  EXPECT_EQ(dir_entries(dir), std::set<std::string>{"a.3ds"});
+}
+
+TEST_F(vornel_run, inputs_merge_in_command_line_order)
+{
+  const std::string cube = examples + "/cube.off";
+  const std::string ico = examples + "/icosahedron.off";
+  spit(path("-dash.off"), slurp(ico));
+  struct order_case {
+    std::vector<std::string> args;
+    std::string out;
+  };
+  const std::vector<order_case> cases = {
+      {{"-o", "1.3ds", cube, ico}, "1.3ds"},
+      {{cube, "-o", "2.3ds", ico}, "2.3ds"},
+      {{cube, ico, "-o", "3.3ds"}, "3.3ds"},
+      {{"-o", "never.3ds", cube, "-o", "4.3ds", ico}, "4.3ds"},
+      {{"-o", "5.3ds", cube, "--", "-dash.off"}, "5.3ds"},
+  };
+  std::string first;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.out);
+    run_result r = run(c.args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string got = slurp(path(c.out));
+    if (first.empty())
+      first = got;
+    else
+      EXPECT_TRUE(got == first) << "differs from the first command line";
+  }
+  EXPECT_EQ(access(path("never.3ds").c_str(), F_OK), -1);
+
+  threeds::file f = threeds::read(bytes_of(first));
+  expect_nodes_match_meshes(f);
+  ASSERT_EQ(f.meshes.size(), 1u);
+  const auto &m = f.meshes[0];
+  ASSERT_EQ(m.verts.size(), 20u);
+  ASSERT_EQ(m.faces.size(), 32u);
+  // cube vertices first, then the icosahedron's, whose indices are shifted
+  for (size_t i = 0; i < 8; i++)
+    for (int k = 0; k < 3; k++)
+      EXPECT_EQ(std::fabs(m.verts[i][k]), 1.0f);
+  for (size_t i = 0; i < 12; i++)
+    EXPECT_EQ(m.faces[i][0] < 8 && m.faces[i][1] < 8 && m.faces[i][2] < 8, true);
+  for (size_t i = 12; i < 32; i++)
+    EXPECT_EQ(m.faces[i][0] >= 8 && m.faces[i][1] >= 8 && m.faces[i][2] >= 8,
+              true);
+  EXPECT_EQ(measure(m).euler, 4); // two spheres
+}
+
+// What reaches the file: only triangles of faces, single-precision
+// coordinates, no colours.
+TEST_F(vornel_run, faces_edges_colours_and_precision)
+{
+  // A convex pentagon, two edge lines and a vertex that no face uses.
+  const std::string verts =
+      "1 0 0\n0.30901699437494745 0.95105651629515353 0\n"
+      "-0.80901699437494734 0.58778525229247325 0\n"
+      "-0.80901699437494756 -0.58778525229247303 0\n"
+      "0.30901699437494723 -0.95105651629515364 0\n"
+      "0.1 16777217 1e-50\n";
+  spit(path("plain.off"),
+       "OFF\n6 3 0\n" + verts + "5 0 1 2 3 4\n2 0 2\n2 1 3\n");
+  spit(path("coloured.off"), "OFF\n6 4 0\n" + verts +
+                                 "5 0 1 2 3 4 255 0 0\n2 0 2 0 0 1\n"
+                                 "2 1 3 3\n1 5 0.5 0.5 0.5\n");
+
+  run_result a = run({"plain.off"});
+  run_result b = run({"coloured.off"});
+  ASSERT_EQ(a.status, 0) << a.err;
+  ASSERT_EQ(b.status, 0) << b.err;
+  EXPECT_TRUE(a.out == b.out) << "colours changed the 3DS data";
+
+  threeds::file f = threeds::read(bytes_of(a.out));
+  expect_nodes_match_meshes(f);
+  ASSERT_EQ(f.meshes.size(), 1u);
+  const auto &m = f.meshes[0];
+  ASSERT_EQ(m.verts.size(), 6u);
+  EXPECT_EQ(m.faces.size(), 3u); // pentagon: n - 2 triangles, nothing else
+  EXPECT_NEAR(measure(m).area, 2.5 * std::sin(2 * M_PI / 5), 1e-6);
+  for (const auto &fc : m.faces)
+    for (int j = 0; j < 3; j++)
+      EXPECT_LT(fc[j], 5) << "the lone vertex is in no triangle";
+  // round to nearest: 16777217 lies half way and goes to the even float
+  EXPECT_EQ(m.verts[5][0], 0.1f);
+  EXPECT_EQ(m.verts[5][1], 16777216.0f);
+  EXPECT_EQ(m.verts[5][2], 0.0f);
+}
+
+TEST_F(vornel_run, vertices_without_faces_and_qhull_warning)
+{
+  spit(path("points.off"), "OFF\n3 0 0\n0 0 0\n1 2 3\n-1 0 4\n");
+  run_result r = run({"points.off"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  threeds::file f = threeds::read(bytes_of(r.out));
+  expect_nodes_match_meshes(f);
+  ASSERT_EQ(f.meshes.size(), 1u);
+  EXPECT_EQ(f.meshes[0].verts.size(), 3u);
+  EXPECT_EQ(f.meshes[0].faces.size(), 0u);
+  EXPECT_EQ(f.meshes[0].verts[1], (std::array<float, 3>{1, 2, 3}));
+
+  // A hull program's output: read with a warning, converted all the same.
+  spit(path("hull.off"), "3\n4 1 0\n0 0 0\n1 0 0\n0 1 0\n0 0 1\n"
+                         "3 0 1 2\n");
+  r = run({"hull.off"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "vornel: warning: reading 'hull.off': assuming file has "
+                   "Qhull OFF output format\n");
+  f = threeds::read(bytes_of(r.out));
+  ASSERT_TRUE(f.ok) << f.err;
+  ASSERT_EQ(f.meshes.size(), 1u);
+  EXPECT_EQ(f.meshes[0].faces.size(), 1u);
+}
+
+// A failed save or write is an error with status 1; the old file stays and
+// no partial or temporary file is left.
+TEST_F(vornel_run, failed_saves_are_errors)
+{
+  const std::string cube = examples + "/cube.off";
+
+  run_result r = run({cube, "-o", "no_dir/out.3ds"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "vornel: error: could not save 3ds file 'no_dir/out.3ds': "
+                   "No such file or directory\n");
+
+  mkdir(path("sub").c_str(), 0755);
+  r = run({cube, "-o", "sub"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err.rfind("vornel: error: could not save 3ds file 'sub': ", 0),
+            0u)
+      << r.err;
+  rmdir(path("sub").c_str());
+
+  // A full disk: the new data does not fit under the file-size limit.
+  spit(path("old.3ds"), "OLD DATA");
+  r = run({cube, "-o", "old.3ds"}, "", 100);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err.rfind("vornel: error: could not save 3ds file 'old.3ds': ",
+                        0),
+            0u)
+      << r.err;
+  EXPECT_EQ(slurp(path("old.3ds")), "OLD DATA");
+  EXPECT_EQ(dir_entries(dir), std::set<std::string>{"old.3ds"});
+
+  // Replacing a file keeps its mode.
+  spit(path("ro.3ds"), "OLD");
+  chmod(path("ro.3ds").c_str(), 0640);
+  r = run({cube, "-o", "ro.3ds"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  struct stat st;
+  ASSERT_EQ(stat(path("ro.3ds").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_TRUE(threeds::read(bytes_of(slurp(path("ro.3ds")))).ok);
+  EXPECT_EQ(dir_entries(dir), (std::set<std::string>{"old.3ds", "ro.3ds"}));
+}
+
+// Devices are written in place, never replaced; a full one is an error.
+// The test makes its own device nodes, so a fault cannot harm the system's.
+TEST_F(vornel_run, devices_are_written_in_place)
+{
+  const std::string cube = examples + "/cube.off";
+  if (mknod(path("full").c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0 ||
+      mknod(path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+    GTEST_SKIP() << "device nodes cannot be made here";
+
+  run_result r = run({cube}, "", 0, path("full"));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "vornel: error: could not write 3ds data to standard "
+                   "output: No space left on device\n");
+
+  r = run({cube, "-o", "full"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "vornel: error: could not save 3ds file 'full': No "
+                   "space left on device\n");
+
+  r = run({cube, "-o", "null"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  for (const char *dev : {"full", "null"}) {
+    struct stat st;
+    ASSERT_EQ(stat(path(dev).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode)) << dev;
+  }
+  EXPECT_EQ(dir_entries(dir), (std::set<std::string>{"full", "null"}));
+}
+
+// ---- geometry beyond one mesh ----
+
+// A grid of nx by ny unit-spaced vertices split into triangles, with a few
+// vertices that no face uses.
+std::string grid_off(int nx, int ny, int lone, long &nverts, long &nfaces)
+{
+  nverts = long(nx) * ny + lone;
+  nfaces = 2L * (nx - 1) * (ny - 1);
+  std::string s = "OFF\n" + std::to_string(nverts) + " " +
+                  std::to_string(nfaces) + " 0\n";
+  char buf[64];
+  for (int j = 0; j < ny; j++)
+    for (int i = 0; i < nx; i++) {
+      snprintf(buf, sizeof buf, "%d %d 0\n", i, j);
+      s += buf;
+    }
+  for (int k = 0; k < lone; k++) {
+    snprintf(buf, sizeof buf, "%d 0 5\n", k);
+    s += buf;
+  }
+  for (int j = 0; j + 1 < ny; j++)
+    for (int i = 0; i + 1 < nx; i++) {
+      int a = j * nx + i, b = a + 1, c = a + nx, d = c + 1;
+      snprintf(buf, sizeof buf, "3 %d %d %d\n3 %d %d %d\n", a, b, d, a, d, c);
+      s += buf;
+    }
+  return s;
+}
+
+using tri_key = std::array<std::array<float, 3>, 3>;
+
+// A triangle by its corner points, rotated to start at the smallest corner
+// (the orientation is kept).
+tri_key key_of(std::array<float, 3> a, std::array<float, 3> b,
+               std::array<float, 3> c)
+{
+  tri_key t{a, b, c};
+  int m = 0;
+  for (int i = 1; i < 3; i++)
+    if (t[i] < t[m])
+      m = i;
+  return {t[m], t[(m + 1) % 3], t[(m + 2) % 3]};
+}
+
+TEST_F(vornel_run, large_geometry_is_split_into_meshes)
+{
+  const int nx = 300, ny = 250, lone = 7;
+  long nverts, nfaces;
+  spit(path("grid.off"), grid_off(nx, ny, lone, nverts, nfaces));
+  ASSERT_GT(nverts, 65535);
+  ASSERT_GT(nfaces, 65535);
+
+  run_result r = run({"grid.off", "-o", "grid.3ds"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  threeds::file f = threeds::read(bytes_of(slurp(path("grid.3ds"))));
+  expect_nodes_match_meshes(f);
+  ASSERT_GE(f.meshes.size(), 3u); // more faces than two meshes hold
+
+  // Names: "vornel" first, then numbered, each within 10 characters.
+  std::set<std::string> names;
+  for (size_t i = 0; i < f.meshes.size(); i++) {
+    char want[32];
+    snprintf(want, sizeof want, "vornel%04zu", i + 1);
+    EXPECT_EQ(f.meshes[i].name, i == 0 ? std::string("vornel") : want);
+    EXPECT_LE(f.meshes[i].name.size(), 10u);
+    names.insert(f.meshes[i].name);
+  }
+  EXPECT_EQ(names.size(), f.meshes.size());
+
+  // Every input triangle is written exactly once with the same corners and
+  // orientation, and every vertex (the lone ones too) is somewhere.
+  std::map<tri_key, int> want;
+  for (int j = 0; j + 1 < ny; j++)
+    for (int i = 0; i + 1 < nx; i++) {
+      auto p = [](int x, int y) {
+        return std::array<float, 3>{float(x), float(y), 0};
+      };
+      want[key_of(p(i, j), p(i + 1, j), p(i + 1, j + 1))]++;
+      want[key_of(p(i, j), p(i + 1, j + 1), p(i, j + 1))]++;
+    }
+  std::map<tri_key, int> got;
+  std::set<std::array<float, 3>> seen_verts;
+  for (const auto &m : f.meshes) {
+    EXPECT_LE(m.verts.size(), 65535u);
+    EXPECT_LE(m.faces.size(), 65535u);
+    for (const auto &v : m.verts)
+      seen_verts.insert(v);
+    for (const auto &fc : m.faces)
+      got[key_of(m.verts[fc[0]], m.verts[fc[1]], m.verts[fc[2]])]++;
+  }
+  EXPECT_TRUE(got == want) << "triangles lost, repeated or changed";
+  EXPECT_EQ(long(seen_verts.size()), nverts);
+}
+
+// The output opens in a common 3D tool, which sees the same counts.
+TEST_F(vornel_run, output_opens_in_a_3d_tool)
+{
+  if (system("command -v assimp >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "assimp is not installed";
+  const int nx = 300, ny = 250;
+  long nverts, nfaces;
+  spit(path("grid.off"), grid_off(nx, ny, 0, nverts, nfaces));
+  struct tool_case {
+    std::vector<std::string> args;
+    long meshes_min, faces;
+  };
+  const std::vector<tool_case> cases = {
+      {{examples + "/cube.off", "-o", "out.3ds"}, 1, 12},
+      {{"grid.off", "-o", "out.3ds"}, 3, nfaces},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    run_result r = run(c.args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string cmd = "assimp info '" + path("out.3ds") + "' 2>&1";
+    FILE *p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string text;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+      text.append(buf, n);
+    EXPECT_EQ(pclose(p), 0) << text;
+    auto field = [&](const std::string &name) {
+      size_t at = text.find("\n" + name + ":");
+      if (at == std::string::npos)
+        return -1L;
+      return std::strtol(text.c_str() + at + name.size() + 2, nullptr, 10);
+    };
+    threeds::file f = threeds::read(bytes_of(slurp(path("out.3ds"))));
+    ASSERT_TRUE(f.ok);
+    EXPECT_EQ(field("Meshes"), long(f.meshes.size()));
+    EXPECT_GE(long(f.meshes.size()), c.meshes_min);
+    EXPECT_EQ(field("Faces"), c.faces);
+    long verts = 0;
+    for (const auto &m : f.meshes)
+      verts += long(m.verts.size());
+    EXPECT_EQ(field("Vertices"), verts);
+  }
+}
+
+} // namespace
