@@ -1,5 +1,6 @@
 #include "geometry/triangulate.h"
 
+#include <cmath>
 #include <map>
 
 #include "base/msg_buf.h"
@@ -111,8 +112,13 @@ void add_triangles(tess_polygon_data &data)
 
 namespace {
 
+// Our own code beside the tessellator's error numbers.
+const int nan_error = -1;
+
 const char *tess_error_text(int error)
 {
+  if (error == nan_error)
+    return "a coordinate is not a number, face dropped";
   const GLubyte *txt = gluErrorString(static_cast<GLenum>(error));
   return txt ? reinterpret_cast<const char *>(txt) : "unknown error";
 }
@@ -166,23 +172,32 @@ void triangulate_faces(geom_if &geom, colour_value new_col, int winding_rule,
     data.colours = cols;
     data.face_colour = fc;
     data.new_colour = new_col;
-    if (!tess) {
-      data.error = GLU_OUT_OF_MEMORY;
-    }
-    else {
-      // The vertex data (the entries of the copied face list) stay in
-      // place until the polygon ends.
-      const std::vector<int> &indices = face;
-      coords.resize(3 * face.size());
-      gluTessBeginPolygon(tess, &data);
-      for (size_t j = 0; j < indices.size(); j++) {
-        const coord3 &v = geom.vertex_at(indices[j]);
-        GLdouble *c = &coords[3 * j];
-        for (int k = 0; k < 3; k++)
-          c[k] = static_cast<double>(static_cast<float>(v[k]));
-        gluTessVertex(tess, c,
-                      const_cast<void *>(static_cast<const void *>(&indices[j])));
+    // The tessellator cannot cope with a coordinate that is not a number.
+    const std::vector<int> &indices = face;
+    coords.resize(3 * face.size());
+    bool nan_coord = false;
+    for (size_t j = 0; j < indices.size(); j++) {
+      const coord3 &v = geom.vertex_at(indices[j]);
+      for (int k = 0; k < 3; k++) {
+        coords[3 * j + k] = static_cast<double>(static_cast<float>(v[k]));
+        nan_coord = nan_coord || std::isnan(coords[3 * j + k]);
       }
+    }
+    if (nan_coord)
+      data.error = nan_error;
+    else if (!tess)
+      data.error = GLU_OUT_OF_MEMORY;
+    else {
+      // The tessellator would open and close the contour itself, but
+      // reports that as an error, which would hide the real ones. The
+      // vertex data (entries of the copied face list) stay in place until
+      // the polygon ends.
+      gluTessBeginPolygon(tess, &data);
+      gluTessBeginContour(tess);
+      for (size_t j = 0; j < indices.size(); j++)
+        gluTessVertex(tess, &coords[3 * j],
+                      const_cast<void *>(static_cast<const void *>(&indices[j])));
+      gluTessEndContour(tess);
       gluTessEndPolygon(tess);
       add_triangles(data);
     }
@@ -196,11 +211,11 @@ void triangulate_faces(geom_if &geom, colour_value new_col, int winding_rule,
 
   if (err_faces && errmsg) {
     if (err_faces == 1)
-      snprintf(errmsg, MSG_SZ, "tessellator error for face %d: %s",
-               first_err_face, tess_error_text(first_err));
+      snprintf(errmsg, MSG_SZ, "triangulating face %d: %s", first_err_face,
+               tess_error_text(first_err));
     else
       snprintf(errmsg, MSG_SZ,
-               "tessellator errors for %d faces, the first for face %d: %s",
+               "triangulating %d faces gave errors, the first, face %d: %s",
                err_faces, first_err_face, tess_error_text(first_err));
   }
 }
