@@ -150,8 +150,10 @@ bool compute_hull(geom_if &geom, bool append, string qhull_options,
     return false;
   }
 
-  map<int, int> new_idx;
+  // Point id to new index, -1 for a point that is no hull vertex.
+  vector<int> new_idx;
   if (!append) {
+    new_idx.assign(verts.size(), -1);
     geom.clear_geometry();
     vertexT *vertex;
     FORALLvertices
@@ -171,8 +173,7 @@ bool compute_hull(geom_if &geom, bool append, string qhull_options,
   auto final_idx = [&](int id) {
     if (append)
       return id;
-    auto it = new_idx.find(id);
-    return it == new_idx.end() ? -1 : it->second;
+    return (id >= 0 && id < (int)new_idx.size()) ? new_idx[id] : -1;
   };
 
   facetT *facet;
