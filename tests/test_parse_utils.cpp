@@ -119,8 +119,9 @@ TEST(ReadIndex, Messages)
     char errmsg[MSG_SZ];
     int idx = -5;
     EXPECT_EQ(read_index(tc.text, &idx, tc.count, errmsg), tc.ok) << tc.text;
-    if (!tc.ok)
+    if (!tc.ok) {
       EXPECT_STREQ(errmsg, tc.msg) << tc.text;
+    }
   }
 }
 
