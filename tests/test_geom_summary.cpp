@@ -311,6 +311,22 @@ TEST(GeomSummary, FaceShapesUnderRotationAndReflection)
   EXPECT_NEAR(s.corner_angles[std::make_pair(2, 0)], M_PI / 2, 1e-12);
 }
 
+TEST(GeomSummary, NonPlanarFace)
+{
+  // A skew quadrilateral whose corners alternate h above and below the
+  // plane z = 0 through its centroid; the triangle is planar by definition.
+  const double h = 0.25;
+  geom_v g;
+  g.edit_vertices() = {coord3(1, 0, h), coord3(0, 1, -h), coord3(-1, 0, h),
+                       coord3(0, -1, -h)};
+  g.edit_faces() = {{0, 1, 2, 3}, {0, 1, 2}};
+  geom_summary s(&g);
+  s.find_face_nonplanarity();
+  ASSERT_EQ(s.face_nonplanarity.size(), 2u);
+  EXPECT_NEAR(s.face_nonplanarity[0], h, 1e-12);
+  EXPECT_EQ(s.face_nonplanarity[1], 0);
+}
+
 // A second computation, or one after reset, counts every value once.
 TEST(GeomSummary, MeasuresAreNotCountedTwice)
 {
