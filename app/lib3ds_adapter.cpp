@@ -2,8 +2,10 @@
 
 #include <lib3ds/tracks.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -54,10 +56,10 @@ Lib3dsNode *l3ds_node_new_mesh_instance(Lib3dsMesh *mesh,
     return nullptr;
   Lib3dsObjectData &obj = node->data.object;
   // Both names are fixed-size arrays in 1.3; cut rather than overrun.
-  std::strncpy(node->name, mesh ? mesh->name : "$$$DUMMY",
-               sizeof(node->name) - 1);
+  snprintf(node->name, sizeof(node->name), "%s",
+           mesh ? mesh->name : "$$$DUMMY");
   if (instance_name)
-    std::strncpy(obj.instance, instance_name, sizeof(obj.instance) - 1);
+    snprintf(obj.instance, sizeof(obj.instance), "%s", instance_name);
   node->parent_id = LIB3DS_NO_PARENT;
 
   Lib3dsLin3Key *pk = lib3ds_lin3_key_new();
@@ -116,8 +118,10 @@ void l3ds_file_append_node(Lib3dsFile *file, Lib3dsNode *node,
 namespace {
 
 // A growable byte buffer with a write position, behind the io callbacks.
+// The vector's size is the room allocated; len is the end of the data.
 struct mem_sink {
   std::vector<unsigned char> *data;
+  size_t len;
   long pos;
   bool failed;
 };
@@ -134,7 +138,7 @@ long sink_seek(void *self, long offset, Lib3dsIoSeek origin)
   if (origin == LIB3DS_SEEK_CUR)
     base = s->pos;
   else if (origin == LIB3DS_SEEK_END)
-    base = static_cast<long>(s->data->size());
+    base = static_cast<long>(s->len);
   if ((offset > 0 && base > LONG_MAX - offset) || base + offset < 0) {
     s->failed = true;
     return -1;
@@ -158,22 +162,36 @@ size_t sink_write(void *self, const void *buffer, size_t size)
     return 0;
   }
   const size_t end = pos + size;
-  // The library is C: no exception may cross it, so running out of
-  // memory becomes a failed write.
-  try {
-    if (end > s->data->size()) {
-      if (end > s->data->capacity())
-        s->data->reserve(end < 4096 ? 4096 : end + end / 2);
-      s->data->resize(end);
+  if (end > s->data->size()) {
+    // The library is C: no exception may cross it, so running out of
+    // memory becomes a failed write. The room doubles, so the many small
+    // writes cost amortised constant time.
+    try {
+      s->data->resize(std::max(end, 2 * s->data->size()));
+    }
+    catch (const std::bad_alloc &) {
+      s->failed = true;
+      return 0;
     }
   }
-  catch (const std::bad_alloc &) {
-    s->failed = true;
-    return 0;
-  }
+  if (pos > s->len) // a seek past the end leaves a zeroed gap
+    std::memset(s->data->data() + s->len, 0, pos - s->len);
   std::memcpy(s->data->data() + pos, buffer, size);
   s->pos = static_cast<long>(end);
+  s->len = std::max(s->len, end);
   return size;
+}
+
+// Room for the whole file at once: the mesh lists dominate its size.
+size_t size_estimate(const Lib3dsFile *file)
+{
+  size_t n = 4096;
+  for (const Lib3dsMesh *m = file->meshes; m; m = m->next)
+    n += 256 + 12 * size_t(m->points) + 8 * size_t(m->texels) +
+         2 * size_t(m->flags) + 12 * size_t(m->faces);
+  for (const Lib3dsNode *nd = file->nodes; nd; nd = nd->next)
+    n += 256;
+  return n;
 }
 
 } // namespace
@@ -182,7 +200,14 @@ bool l3ds_file_write_memory(Lib3dsFile *file, std::vector<unsigned char> &out,
                             std::string &err)
 {
   out.clear();
-  mem_sink sink{&out, 0, false};
+  try {
+    out.resize(size_estimate(file));
+  }
+  catch (const std::bad_alloc &) {
+    err = "out of memory";
+    return false;
+  }
+  mem_sink sink{&out, 0, 0, false};
   Lib3dsIo *io = lib3ds_io_new(&sink, sink_error, sink_seek, sink_tell,
                                sink_read, sink_write);
   if (!io) {
@@ -191,6 +216,7 @@ bool l3ds_file_write_memory(Lib3dsFile *file, std::vector<unsigned char> &out,
   }
   const bool ok = lib3ds_file_write(file, io) && !sink.failed;
   lib3ds_io_free(io);
+  out.resize(sink.len);
   if (!ok) {
     err = sink.failed ? "out of memory" : "the 3ds writer failed";
     out.clear();

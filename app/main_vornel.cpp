@@ -2,6 +2,7 @@
 // merges them, splits every face into triangles and writes one 3DS file.
 
 #include <string>
+#include <utility>
 
 #include <lib3ds/file.h>
 
@@ -35,11 +36,25 @@ int main(int argc, char **argv)
       }
       if (*errmsg)
         opts.report_warning(errmsg);
-      merged.append_geom(geom);
+      // Appending to the still empty merged geometry is a copy: take the
+      // first input over instead.
+      if (&name == &opts.input_files.front())
+        merged = std::move(geom);
+      else
+        merged.append_geom(geom);
     }
 
-    triangulate_faces(merged, colour_value(), GLU_TESS_WINDING_NONZERO,
-                      nullptr);
+    // Triangulation gives back a geometry of triangles unchanged (same
+    // faces, order and colours), so it is only run when it has work to do.
+    bool all_triangles = true;
+    for (const auto &face : merged.view_faces())
+      if (face.size() != 3) {
+        all_triangles = false;
+        break;
+      }
+    if (!all_triangles)
+      triangulate_faces(merged, colour_value(), GLU_TESS_WINDING_NONZERO,
+                        nullptr);
 
     file = build_3ds_file(merged, errmsg);
     if (!file)

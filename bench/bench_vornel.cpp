@@ -1,0 +1,132 @@
+// End-to-end conversion of a large OFF file by the built program, beside a
+// general model converter (when installed) on the same file. Besides the
+// wall time, each run reports the peak resident memory of the converting
+// process (peak_rss_kb).
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// A torus of nu by nv vertices, each grid cell split into two triangles:
+// nu * nv vertices and 2 * nu * nv triangles (65,000 and 130,000 here).
+const int nu = 250, nv = 260;
+
+std::string work_dir()
+{
+  static std::string dir = [] {
+    char tmpl[] = "/tmp/vornel_bench_XXXXXX";
+    return std::string(mkdtemp(tmpl) ? tmpl : "/tmp");
+  }();
+  return dir;
+}
+
+std::string input_file()
+{
+  static std::string path = [] {
+    std::string p = work_dir() + "/torus.off";
+    FILE *f = fopen(p.c_str(), "w");
+    if (!f)
+      return std::string();
+    fprintf(f, "OFF\n%d %d 0\n", nu * nv, 2 * nu * nv);
+    const double R = 3, r = 1;
+    for (int i = 0; i < nu; i++)
+      for (int j = 0; j < nv; j++) {
+        const double a = 2 * M_PI * i / nu, b = 2 * M_PI * j / nv;
+        fprintf(f, "%.17g %.17g %.17g\n", (R + r * cos(b)) * cos(a),
+                (R + r * cos(b)) * sin(a), r * sin(b));
+      }
+    for (int i = 0; i < nu; i++)
+      for (int j = 0; j < nv; j++) {
+        const int p00 = i * nv + j, p01 = i * nv + (j + 1) % nv,
+                  p10 = ((i + 1) % nu) * nv + j,
+                  p11 = ((i + 1) % nu) * nv + (j + 1) % nv;
+        fprintf(f, "3 %d %d %d\n3 %d %d %d\n", p00, p10, p11, p00, p11, p01);
+      }
+    fclose(f);
+    return p;
+  }();
+  return path;
+}
+
+std::string program_dir()
+{
+  char buf[4096];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
+  if (n <= 0)
+    return ".";
+  std::string p(buf, size_t(n));
+  p = p.substr(0, p.rfind('/')); // build/bench
+  return p.substr(0, p.rfind('/'));
+}
+
+// Runs argv with its output discarded; false when it fails. rss_kb gets
+// the child's peak resident size.
+bool run(const std::vector<std::string> &args, long &rss_kb)
+{
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr))
+      _exit(126);
+    std::vector<char *> argv;
+    for (const auto &a : args)
+      argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  int st = 0;
+  rusage ru{};
+  if (wait4(pid, &st, 0, &ru) != pid)
+    return false;
+  rss_kb = ru.ru_maxrss;
+  return WIFEXITED(st) && WEXITSTATUS(st) == 0;
+}
+
+void convert(benchmark::State &state, const std::vector<std::string> &args)
+{
+  if (input_file().empty()) {
+    state.SkipWithError("cannot write the input file");
+    return;
+  }
+  long rss = 0, peak = 0;
+  for (auto _ : state) {
+    if (!run(args, rss)) {
+      state.SkipWithError(("failed: " + args[0]).c_str());
+      return;
+    }
+    peak = std::max(peak, rss);
+  }
+  state.counters["peak_rss_kb"] = double(peak);
+}
+
+void BM_vornel_torus(benchmark::State &state)
+{
+  convert(state, {program_dir() + "/vornel", input_file(), "-o",
+                  work_dir() + "/vornel.3ds"});
+}
+BENCHMARK(BM_vornel_torus)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_assimp_export_torus(benchmark::State &state)
+{
+  if (system("command -v assimp >/dev/null 2>&1") != 0) {
+    state.SkipWithError("assimp is not installed");
+    return;
+  }
+  convert(state, {"assimp", "export", input_file(),
+                  work_dir() + "/assimp.3ds"});
+}
+BENCHMARK(BM_assimp_export_torus)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();
