@@ -31,6 +31,16 @@ void clear_msg(char *errmsg)
     errmsg[0] = '\0';
 }
 
+// qhull has no defence against NaN or infinite coordinates (it crashes or
+// builds nonsense), so such input never reaches it.
+bool all_finite(const vector<coord3> &verts)
+{
+  for (const coord3 &v : verts)
+    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
+      return false;
+  return true;
+}
+
 // One qhull run over the vertices. qhull keeps its state in globals, so a
 // run's results must be read before the object goes, which releases all
 // of qhull's memory whether the run succeeded or not.
@@ -39,6 +49,7 @@ class qhull_run {
   vector<char> command;
   FILE *err_file = nullptr;
   bool close_err = false;
+  bool ran = false;
 
 public:
   int exit_code = -1;
@@ -56,6 +67,9 @@ public:
     const string cmd = prefix + options;
     command.assign(cmd.begin(), cmd.end());
     command.push_back('\0');
+    if (!all_finite(verts))
+      return; // a failed run that never reached qhull
+    ran = true;
     if (errors_to_null) {
       err_file = fopen("/dev/null", "w");
       close_err = err_file != nullptr;
@@ -68,7 +82,8 @@ public:
 
   ~qhull_run()
   {
-    free_qhull_memory();
+    if (ran)
+      free_qhull_memory();
     if (close_err)
       fclose(err_file);
   }
@@ -205,6 +220,8 @@ int compute_hull_with_retry(geom_if &geom, bool append, string qhull_options,
 
   if (compute_hull(geom, append, qhull_options, errmsg))
     return 3;
+  if (!all_finite(geom.view_vertices()))
+    return -1; // no extent to retry with
 
   // The hull failed: look at the extent of the points.
   const vector<coord3> &verts = geom.view_vertices();

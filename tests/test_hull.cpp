@@ -245,6 +245,32 @@ TEST(ConvexHull, BadOptionsFail)
   EXPECT_EQ(replace_by_hull(h, ""), 3);
 }
 
+TEST(ConvexHull, UnsetOrInfiniteCoordinatesFail)
+{
+  for (const coord3 &bad : {coord3(), coord3(HUGE_VAL, 0, 0)}) {
+    geom_v g = from_points(cube_corners());
+    g.append_vertex(bad);
+    char msg[MSG_SZ];
+    EXPECT_EQ(append_hull_faces(g, "", msg), -1);
+    EXPECT_STREQ(msg, "error calculating convex hull");
+    EXPECT_EQ(g.view_vertices().size(), 9u);
+    EXPECT_TRUE(g.view_faces().empty());
+    EXPECT_EQ(replace_by_hull(g, "", msg), -1);
+    EXPECT_TRUE(g.view_vertices().empty());
+
+    geom_v many;
+    for (int i = 0; i < 30; i++)
+      many.append_vertex(coord3(i, i * i % 11, i * i * i % 13));
+    many.append_vertex(bad);
+    std::map<std::pair<int, int>, int> edges;
+    EXPECT_FALSE(find_delaunay_edges(many, edges, "", msg));
+    EXPECT_EQ(find_min_vertex_distance(many, 0, msg), -1);
+    std::vector<col_geom_v> cells;
+    EXPECT_FALSE(make_voronoi_cell(many, cells, "", msg));
+    EXPECT_STREQ(msg, "error calculating voronoi cell");
+  }
+}
+
 TEST(ConvexHull, RandomSphereHullIsClosed)
 {
   std::mt19937 rng(5);
