@@ -397,6 +397,13 @@ TEST_F(vornel_run, every_destination_gets_the_same_bytes)
     EXPECT_TRUE(r.out == want) << "standard output differs from the file";
   }
   EXPECT_EQ(dir_entries(dir), std::set<std::string>{"a.3ds"});
+
+  // A pipe cannot seek: the data must still arrive whole.
+  const std::string cmd = "cd '" + dir + "' && '" + vornel_bin + "' '" + cube +
+                          "' 2>piped.err | cat > piped.3ds";
+  ASSERT_EQ(system(cmd.c_str()), 0);
+  EXPECT_EQ(slurp(path("piped.err")), "");
+  EXPECT_TRUE(slurp(path("piped.3ds")) == want) << "piped data differs";
 }
 
 TEST_F(vornel_run, inputs_merge_in_command_line_order)
@@ -485,6 +492,26 @@ TEST_F(vornel_run, faces_edges_colours_and_precision)
   EXPECT_EQ(m.verts[5][2], 0.0f);
 }
 
+// Faces that are not convex: an L-shaped hexagon (area 3) and a bow-tie
+// whose sides cross (two lobes of area 1/4, joined at a new vertex).
+TEST_F(vornel_run, concave_and_crossing_faces)
+{
+  spit(path("shapes.off"), "OFF\n10 2 0\n"
+                           "0 0 0\n2 0 0\n2 1 0\n1 1 0\n1 2 0\n0 2 0\n"
+                           "0 0 1\n1 0 1\n0 1 1\n1 1 1\n"
+                           "6 0 1 2 3 4 5\n4 6 7 8 9\n");
+  run_result r = run({"shapes.off"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  threeds::file f = threeds::read(bytes_of(r.out));
+  expect_nodes_match_meshes(f);
+  ASSERT_EQ(f.meshes.size(), 1u);
+  const auto &m = f.meshes[0];
+  ASSERT_EQ(m.verts.size(), 11u);
+  EXPECT_EQ(m.verts[10], (std::array<float, 3>{0.5f, 0.5f, 1}));
+  EXPECT_EQ(m.faces.size(), 6u); // 6 - 2 triangles, then one per lobe
+  EXPECT_NEAR(measure(m).area, 3.5, 1e-6);
+}
+
 TEST_F(vornel_run, vertices_without_faces_and_qhull_warning)
 {
   spit(path("points.off"), "OFF\n3 0 0\n0 0 0\n1 2 3\n-1 0 4\n");
@@ -549,7 +576,17 @@ TEST_F(vornel_run, failed_saves_are_errors)
   ASSERT_EQ(stat(path("ro.3ds").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
   EXPECT_TRUE(threeds::read(bytes_of(slurp(path("ro.3ds")))).ok);
-  EXPECT_EQ(dir_entries(dir), (std::set<std::string>{"old.3ds", "ro.3ds"}));
+
+  // Through a symbolic link the file it points to is replaced, not the link.
+  spit(path("ro.3ds"), "OLD");
+  ASSERT_EQ(symlink("ro.3ds", path("link.3ds").c_str()), 0);
+  r = run({cube, "-o", "link.3ds"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(lstat(path("link.3ds").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_TRUE(threeds::read(bytes_of(slurp(path("ro.3ds")))).ok);
+  EXPECT_EQ(dir_entries(dir),
+            (std::set<std::string>{"link.3ds", "old.3ds", "ro.3ds"}));
 }
 
 // Devices are written in place, never replaced; a full one is an error.
@@ -584,31 +621,61 @@ TEST_F(vornel_run, devices_are_written_in_place)
 
 // ---- geometry beyond one mesh ----
 
-// A grid of nx by ny unit-spaced vertices split into triangles, with a few
-// vertices that no face uses.
-std::string grid_off(int nx, int ny, int lone, long &nverts, long &nfaces)
-{
-  nverts = long(nx) * ny + lone;
-  nfaces = 2L * (nx - 1) * (ny - 1);
-  std::string s = "OFF\n" + std::to_string(nverts) + " " +
-                  std::to_string(nfaces) + " 0\n";
-  char buf[64];
-  for (int j = 0; j < ny; j++)
-    for (int i = 0; i < nx; i++) {
-      snprintf(buf, sizeof buf, "%d %d 0\n", i, j);
+struct plain_mesh {
+  std::vector<std::array<float, 3>> verts;
+  std::vector<std::array<int, 3>> tris;
+
+  std::string off() const
+  {
+    std::string s = "OFF\n" + std::to_string(verts.size()) + " " +
+                    std::to_string(tris.size()) + " 0\n";
+    char buf[96];
+    for (const auto &v : verts) {
+      snprintf(buf, sizeof buf, "%.9g %.9g %.9g\n", v[0], v[1], v[2]);
       s += buf;
     }
-  for (int k = 0; k < lone; k++) {
-    snprintf(buf, sizeof buf, "%d 0 5\n", k);
-    s += buf;
+    for (const auto &t : tris) {
+      snprintf(buf, sizeof buf, "3 %d %d %d\n", t[0], t[1], t[2]);
+      s += buf;
+    }
+    return s;
   }
+};
+
+// A grid of nx by ny unit-spaced vertices split into triangles, with a few
+// vertices that no face uses.
+plain_mesh grid(int nx, int ny, int lone)
+{
+  plain_mesh m;
+  for (int j = 0; j < ny; j++)
+    for (int i = 0; i < nx; i++)
+      m.verts.push_back({float(i), float(j), 0});
+  for (int k = 0; k < lone; k++)
+    m.verts.push_back({float(k), 0, 5});
   for (int j = 0; j + 1 < ny; j++)
     for (int i = 0; i + 1 < nx; i++) {
       int a = j * nx + i, b = a + 1, c = a + nx, d = c + 1;
-      snprintf(buf, sizeof buf, "3 %d %d %d\n3 %d %d %d\n", a, b, d, a, d, c);
-      s += buf;
+      m.tris.push_back({a, b, d});
+      m.tris.push_back({a, d, c});
     }
-  return s;
+  return m;
+}
+
+// n triangles that share no vertex, every tenth one degenerate (a corner
+// repeated), so meshes fill up by vertices rather than by faces.
+plain_mesh soup(int n)
+{
+  plain_mesh m;
+  for (int k = 0; k < n; k++) {
+    const int a = int(m.verts.size());
+    for (int c = 0; c < 3; c++)
+      m.verts.push_back({float(k), float(c), float(c == 2)});
+    if (k % 10 == 0)
+      m.tris.push_back({a, a, a + 1});
+    else
+      m.tris.push_back({a, a + 1, a + 2});
+  }
+  return m;
 }
 
 using tri_key = std::array<std::array<float, 3>, 3>;
@@ -628,53 +695,54 @@ tri_key key_of(std::array<float, 3> a, std::array<float, 3> b,
 
 TEST_F(vornel_run, large_geometry_is_split_into_meshes)
 {
-  const int nx = 300, ny = 250, lone = 7;
-  long nverts, nfaces;
-  spit(path("grid.off"), grid_off(nx, ny, lone, nverts, nfaces));
-  ASSERT_GT(nverts, 65535);
-  ASSERT_GT(nfaces, 65535);
+  struct split_case {
+    std::string name;
+    plain_mesh in;
+    size_t min_meshes;
+  };
+  const std::vector<split_case> cases = {
+      {"grid", grid(300, 250, 7), 3}, // more faces than two meshes hold
+      {"soup", soup(25000), 2},       // few faces, too many vertices
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_GT(c.in.verts.size(), 65535u);
+    spit(path("in.off"), c.in.off());
+    run_result r = run({"in.off", "-o", "out.3ds"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    threeds::file f = threeds::read(bytes_of(slurp(path("out.3ds"))));
+    expect_nodes_match_meshes(f);
+    ASSERT_GE(f.meshes.size(), c.min_meshes);
 
-  run_result r = run({"grid.off", "-o", "grid.3ds"});
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, "");
-  threeds::file f = threeds::read(bytes_of(slurp(path("grid.3ds"))));
-  expect_nodes_match_meshes(f);
-  ASSERT_GE(f.meshes.size(), 3u); // more faces than two meshes hold
-
-  // Names: "vornel" first, then numbered, each within 10 characters.
-  std::set<std::string> names;
-  for (size_t i = 0; i < f.meshes.size(); i++) {
-    char want[32];
-    snprintf(want, sizeof want, "vornel%04zu", i + 1);
-    EXPECT_EQ(f.meshes[i].name, i == 0 ? std::string("vornel") : want);
-    EXPECT_LE(f.meshes[i].name.size(), 10u);
-    names.insert(f.meshes[i].name);
-  }
-  EXPECT_EQ(names.size(), f.meshes.size());
-
-  // Every input triangle is written exactly once with the same corners and
-  // orientation, and every vertex (the lone ones too) is somewhere.
-  std::map<tri_key, int> want;
-  for (int j = 0; j + 1 < ny; j++)
-    for (int i = 0; i + 1 < nx; i++) {
-      auto p = [](int x, int y) {
-        return std::array<float, 3>{float(x), float(y), 0};
-      };
-      want[key_of(p(i, j), p(i + 1, j), p(i + 1, j + 1))]++;
-      want[key_of(p(i, j), p(i + 1, j + 1), p(i, j + 1))]++;
+    // Names: "vornel" first, then numbered, each within 10 characters.
+    for (size_t i = 0; i < f.meshes.size(); i++) {
+      char want[32];
+      snprintf(want, sizeof want, "vornel%04zu", i + 1);
+      EXPECT_EQ(f.meshes[i].name, i == 0 ? std::string("vornel") : want);
+      EXPECT_LE(f.meshes[i].name.size(), 10u);
     }
-  std::map<tri_key, int> got;
-  std::set<std::array<float, 3>> seen_verts;
-  for (const auto &m : f.meshes) {
-    EXPECT_LE(m.verts.size(), 65535u);
-    EXPECT_LE(m.faces.size(), 65535u);
-    for (const auto &v : m.verts)
-      seen_verts.insert(v);
-    for (const auto &fc : m.faces)
-      got[key_of(m.verts[fc[0]], m.verts[fc[1]], m.verts[fc[2]])]++;
+
+    // Every input triangle is written exactly once with the same corners
+    // and orientation, and every vertex (unused ones too) is somewhere.
+    std::map<tri_key, int> want;
+    for (const auto &t : c.in.tris)
+      want[key_of(c.in.verts[t[0]], c.in.verts[t[1]], c.in.verts[t[2]])]++;
+    std::map<tri_key, int> got;
+    std::set<std::array<float, 3>> seen_verts;
+    for (const auto &m : f.meshes) {
+      EXPECT_LE(m.verts.size(), 65535u);
+      EXPECT_LE(m.faces.size(), 65535u);
+      for (const auto &v : m.verts)
+        seen_verts.insert(v);
+      for (const auto &fc : m.faces)
+        got[key_of(m.verts[fc[0]], m.verts[fc[1]], m.verts[fc[2]])]++;
+    }
+    EXPECT_TRUE(got == want) << "triangles lost, repeated or changed";
+    const std::set<std::array<float, 3>> all(c.in.verts.begin(),
+                                             c.in.verts.end());
+    EXPECT_TRUE(seen_verts == all) << "vertices lost";
   }
-  EXPECT_TRUE(got == want) << "triangles lost, repeated or changed";
-  EXPECT_EQ(long(seen_verts.size()), nverts);
 }
 
 // The output opens in a common 3D tool, which sees the same counts.
@@ -682,9 +750,9 @@ TEST_F(vornel_run, output_opens_in_a_3d_tool)
 {
   if (system("command -v assimp >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "assimp is not installed";
-  const int nx = 300, ny = 250;
-  long nverts, nfaces;
-  spit(path("grid.off"), grid_off(nx, ny, 0, nverts, nfaces));
+  const plain_mesh big = grid(300, 250, 0);
+  const long nfaces = long(big.tris.size());
+  spit(path("grid.off"), big.off());
   struct tool_case {
     std::vector<std::string> args;
     long meshes_min, faces;
