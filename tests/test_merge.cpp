@@ -175,6 +175,16 @@ TEST(Merge, WithoutVertexLetterVerticesStayButAreSorted)
   EXPECT_EQ(pts[1].z, 0);
   EXPECT_EQ(pts[2].z, 0);
   EXPECT_GT(face_normal(g.view_vertices(), g.view_faces()[0], false).z, 0);
+
+  // A face through two coincident vertices keeps its direction although
+  // they share a run number.
+  geom_v h;
+  h.append_vertices({coord3(0, 0, 0), coord3(1, 0, 0), coord3(0, 0, 1e-13)});
+  h.append_face({2, 1, 0});
+  merge_coincident_simple(h, "f", 1e-12);
+  // Now (0, 0, 0), (0, 0, 1e-13), (1, 0, 0): the cycle 2 -> 1 -> 0 of old
+  // indices is 1 -> 2 -> 0.
+  EXPECT_EQ(h.view_faces(), std::vector<std::vector<int>>({{0, 1, 2}}));
 }
 
 TEST(Merge, BlendTypes)
