@@ -535,6 +535,20 @@ TEST_F(vornel_run, vertices_without_faces_and_qhull_warning)
   ASSERT_TRUE(f.ok) << f.err;
   ASSERT_EQ(f.meshes.size(), 1u);
   EXPECT_EQ(f.meshes[0].faces.size(), 1u);
+
+  // A plain list of coordinates, after an OFF file: one warning, and the
+  // points follow the cube's vertices.
+  spit(path("pts.txt"), "1,2,3\n4 5 6\n");
+  r = run({examples + "/cube.off", "pts.txt"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "vornel: warning: reading 'pts.txt': assuming file is "
+                   "list of coordinates\n");
+  f = threeds::read(bytes_of(r.out));
+  ASSERT_TRUE(f.ok) << f.err;
+  ASSERT_EQ(f.meshes.size(), 1u);
+  ASSERT_EQ(f.meshes[0].verts.size(), 10u);
+  EXPECT_EQ(f.meshes[0].faces.size(), 12u);
+  EXPECT_EQ(f.meshes[0].verts[9], (std::array<float, 3>{4, 5, 6}));
 }
 
 // A failed save or write is an error with status 1; the old file stays and
