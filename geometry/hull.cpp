@@ -281,11 +281,22 @@ int compute_hull_with_retry(geom_if &geom, bool append, string qhull_options,
   else if (dim == 1) {
     merge_coincident_simple(geom, "s", 1e-12);
     if (!append) {
+      const int n_last = (int)geom.view_vertices().size() - 1;
       const coord3 first = geom.view_vertices().front();
       const coord3 last = geom.view_vertices().back();
+      // The two ends keep their colours, as hull vertices do otherwise.
+      col_geom *cg = dynamic_cast<col_geom *>(&geom);
+      const colour_value first_col =
+          cg ? cg->get_vertex_colour(0) : colour_value();
+      const colour_value last_col =
+          cg ? cg->get_vertex_colour(n_last) : colour_value();
       geom.clear_geometry();
       geom.append_vertex(first);
       geom.append_vertex(last);
+      if (cg) {
+        cg->set_vertex_colour(0, first_col);
+        cg->set_vertex_colour(1, last_col);
+      }
     }
     geom.append_edge_between(0, (int)geom.view_vertices().size() - 1);
   }

@@ -179,6 +179,16 @@ TEST(ConvexHull, CollinearPointsGiveOneEdge)
   EXPECT_EQ(h.view_vertices()[1].x, 0.5);
   EXPECT_EQ(h.view_edges(), std::vector<std::vector<int>>({{0, 2}}));
 
+  // The two ends keep their colours.
+  col_geom_v c;
+  c.append_vertices({coord3(2, 0, 0), coord3(-1, 0, 0), coord3(0.5, 0, 0)});
+  c.set_vertex_colour(0, colour_value(5));
+  c.set_vertex_colour(2, colour_value(6));
+  EXPECT_EQ(replace_by_hull(c, ""), 1);
+  EXPECT_FALSE(c.get_vertex_colour(0).is_set());
+  EXPECT_TRUE(c.get_vertex_colour(1) == colour_value(5));
+  EXPECT_EQ(c.vertex_colours().size(), 1u);
+
   // A slanted line needs both extra points.
   geom_v s;
   for (int i = 0; i < 5; i++)
