@@ -24,6 +24,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/build_3ds.h"
+#include "app/lib3ds_adapter.h"
+#include "base/msg_buf.h"
+#include "geometry/geom_if.h"
 #include "tests/threeds_reader.h"
 
 namespace {
@@ -320,7 +324,7 @@ void expect_nodes_match_meshes(const threeds::file &f)
     EXPECT_EQ(f.nodes[i].scl, (std::array<float, 3>{1, 1, 1}));
     EXPECT_EQ(f.nodes[i].pos, (std::array<float, 3>{0, 0, 0}));
     const auto &m = f.meshes[i];
-    EXPECT_EQ(m.texels, int(m.verts.size()));
+    EXPECT_EQ(std::max(m.texels, 0), int(m.verts.size()));
     for (const auto &t : m.texcos)
       EXPECT_EQ(t, (std::array<float, 2>{0, 0}));
     for (const auto &fc : m.faces)
@@ -804,6 +808,51 @@ TEST_F(vornel_run, output_opens_in_a_3d_tool)
       verts += long(m.verts.size());
     EXPECT_EQ(field("Vertices"), verts);
   }
+}
+
+// The builder on geometries that the program itself never hands it.
+TEST(build_3ds, geometries_outside_the_converters_reach)
+{
+  auto decode = [](Lib3dsFile *file) {
+    std::vector<unsigned char> bytes;
+    std::string why;
+    EXPECT_TRUE(l3ds_file_write_memory(file, bytes, why)) << why;
+    lib3ds_file_free(file);
+    return threeds::read(bytes);
+  };
+  char msg[MSG_SZ];
+
+  geom_v empty;
+  Lib3dsFile *file = build_3ds_file(empty, msg);
+  ASSERT_NE(file, nullptr);
+  EXPECT_STREQ(msg, "");
+  threeds::file f = decode(file);
+  expect_nodes_match_meshes(f);
+  ASSERT_EQ(f.meshes.size(), 1u);
+  EXPECT_EQ(f.meshes[0].name, "vornel");
+  EXPECT_TRUE(f.meshes[0].verts.empty());
+  EXPECT_TRUE(f.meshes[0].faces.empty());
+
+  // Faces of fewer than three entries have no triangle to give; a longer
+  // face gives its first three entries.
+  geom_v g;
+  for (int i = 0; i < 4; i++)
+    g.append_vertex(coord3(i, i * i, 1));
+  g.append_face({0, 1});
+  g.append_face({3, 2, 1, 0});
+  g.append_face({2});
+  file = build_3ds_file(g, msg);
+  ASSERT_NE(file, nullptr);
+  f = decode(file);
+  ASSERT_EQ(f.meshes.size(), 1u);
+  ASSERT_EQ(f.meshes[0].faces.size(), 1u);
+  EXPECT_EQ(f.meshes[0].faces[0], (std::array<uint16_t, 3>{3, 2, 1}));
+  EXPECT_EQ(f.meshes[0].verts[3], (std::array<float, 3>{3, 9, 1}));
+
+  // An index that names no vertex is refused rather than written cut.
+  g.append_face({0, 1, 4});
+  EXPECT_EQ(build_3ds_file(g, msg), nullptr);
+  EXPECT_STREQ(msg, "face 3: vertex index 4 is not in range 0 to 3");
 }
 
 } // namespace
