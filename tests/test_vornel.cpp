@@ -209,7 +209,7 @@ TEST_F(vornel_run, command_lines_without_conversion)
     EXPECT_EQ(r.err, c.err);
     if (c.out == "@version") {
       EXPECT_EQ(r.out.rfind(version_start, 0), 0u) << r.out;
-      EXPECT_EQ(r.out.back(), '\n');
+      EXPECT_TRUE(!r.out.empty() && r.out.back() == '\n');
     }
     else
       EXPECT_EQ(r.out, c.out);
