@@ -346,6 +346,11 @@ bool find_delaunay_edges(const geom_if &geom, map<pair<int, int>, int> &edges,
     FOREACHvertex_(facet->vertices) cell.push_back(qh_pointid(vertex->point));
     if (cell.size() < 4)
       continue;
+    bool inputs_only = true; // not qhull's point at infinity
+    for (int id : cell)
+      inputs_only = inputs_only && id >= 0 && id < (int)verts.size();
+    if (!inputs_only)
+      continue;
     const coord3 &p0 = verts[cell[0]];
     const coord3 a = verts[cell[1]] - p0;
     const coord3 b = verts[cell[2]] - p0;

@@ -317,6 +317,20 @@ TEST(DelaunayEdges, TriangularBipyramids)
   }
 }
 
+TEST(DelaunayEdges, PointAtInfinityIsNoVertex)
+{
+  std::mt19937 rng(8);
+  std::uniform_real_distribution<double> ud(-1, 1);
+  geom_v g;
+  for (int i = 0; i < 30; i++)
+    g.append_vertex(coord3(ud(rng), ud(rng), ud(rng)));
+  std::map<std::pair<int, int>, int> edges;
+  ASSERT_TRUE(find_delaunay_edges(g, edges, "Qz"));
+  EXPECT_FALSE(edges.empty());
+  for (const auto &kv : edges)
+    EXPECT_LT(kv.first.second, 30);
+}
+
 TEST(DelaunayEdges, FailureLeavesMapAlone)
 {
   geom_v g = from_points({coord3(0, 0, 0), coord3(1, 0, 0)});
