@@ -240,6 +240,8 @@ TEST_F(vornel_run, bad_inputs_write_nothing)
       // a later input fails after an earlier one was read
       {{cube, "bad_index.off", "-o", "old.3ds"}, "",
        "vornel: error: reading 'bad_index.off': line 6: "},
+      {{"-o", "new.3ds", "bad_index.off"}, "",
+       "vornel: error: reading 'bad_index.off': line 6: "},
       {{"-o", "old.3ds"}, path("empty.off"),
        "vornel: error: reading 'stdin': assuming file is list of coordinates: "
        "no coordinates found\n"},
