@@ -318,6 +318,8 @@ bool save_3ds_file(Lib3dsFile *file, const std::string &output_file,
     return fail(errmsg, "could not save 3ds file: %s", why.c_str());
 
   if (output_file.empty() || output_file == "-") {
+    // POSIX streams make no text/binary distinction: the bytes pass as
+    // they are.
     if (fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
         fflush(stdout) != 0)
       return fail(errmsg, "could not write 3ds data to standard output: %s",
