@@ -4,9 +4,14 @@
 
 void set_elem_colour(elem_colour_map &map, int idx, colour_value c)
 {
-  if (c.is_set())
-    map[idx] = c;
-  else
+  if (c.is_set()) {
+    // Elements are mostly coloured in index order: append at the end.
+    if (map.empty() || map.rbegin()->first < idx)
+      map.emplace_hint(map.end(), idx, c);
+    else
+      map[idx] = c;
+  }
+  else if (!map.empty())
     map.erase(idx);
 }
 
@@ -38,7 +43,7 @@ void append_shifted(elem_colour_map &to, const elem_colour_map &from,
                     int offset)
 {
   for (const auto &kv : from)
-    to[kv.first + offset] = kv.second;
+    set_elem_colour(to, kv.first + offset, kv.second);
 }
 
 } // namespace

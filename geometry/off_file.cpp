@@ -1,6 +1,7 @@
 #include "geometry/off_file.h"
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdarg>
@@ -33,7 +34,8 @@ inline bool is_space(char c)
          c == '\v';
 }
 
-// Splits at whitespace in place, as the non-strict split_text does.
+// Splits at whitespace in place, as the non-strict split_text does, and
+// stops at a '#' that starts a comment.
 void tokenize(char *text, std::vector<char *> &parts)
 {
   parts.clear();
@@ -41,13 +43,17 @@ void tokenize(char *text, std::vector<char *> &parts)
   for (;;) {
     while (is_space(*p))
       p++;
-    if (!*p)
+    if (!*p || *p == '#')
       return;
     parts.push_back(p);
-    while (*p && !is_space(*p))
+    while (*p && *p != '#' && !is_space(*p))
       p++;
     if (!*p)
       return;
+    if (*p == '#') {
+      *p = '\0';
+      return;
+    }
     *p++ = '\0';
   }
 }
@@ -64,22 +70,44 @@ bool is_blank(const char *text)
 // unusual goes to the readers themselves for their exact messages.
 bool read_double(const char *tok, double *val, char *errmsg)
 {
-  char *end;
-  const double v = strtod(tok, &end);
-  if (end != tok && *end == '\0' && std::isfinite(v)) {
+  const char *end = tok + strlen(tok);
+  double v;
+  const std::from_chars_result res = std::from_chars(tok, end, v);
+  if (res.ec == std::errc() && res.ptr == end && std::isfinite(v)) {
     *val = v;
     return true;
   }
   return parse_double(tok, val, errmsg);
 }
 
+// A plain decimal int (optional '-', digits) that is not INT_MAX or beyond.
+bool fast_int(const char *tok, long *val)
+{
+  const char *p = tok;
+  const bool neg = (*p == '-');
+  if (neg)
+    p++;
+  if (*p < '0' || *p > '9')
+    return false;
+  long v = 0;
+  for (; *p >= '0' && *p <= '9'; p++) {
+    v = v * 10 + (*p - '0');
+    if (v > 1L + INT_MAX)
+      return false;
+  }
+  if (*p)
+    return false;
+  v = neg ? -v : v;
+  if (v < INT_MIN || v >= INT_MAX)
+    return false;
+  *val = v;
+  return true;
+}
+
 bool read_int(const char *tok, int *val, char *errmsg)
 {
-  char *end;
-  errno = 0;
-  const long v = strtol(tok, &end, 10);
-  if (end != tok && *end == '\0' && errno == 0 && v >= INT_MIN &&
-      v < INT_MAX) {
+  long v;
+  if (fast_int(tok, &v)) {
     *val = static_cast<int>(v);
     return true;
   }
@@ -98,16 +126,19 @@ public:
   line_reader(const line_reader &) = delete;
   line_reader &operator=(const line_reader &) = delete;
 
-  // 0 a line was read, cut at its first '#'; 1 end of stream; -1 error.
-  int next(char **line)
+  // 0 a line was read, cut at its first '#' unless keep_comment; 1 end of
+  // stream; -1 error.
+  int next(char **line, bool keep_comment = false)
   {
     const ssize_t len = getline(&buf, &cap, file);
     if (len < 0)
       return ferror(file) ? -1 : 1;
     if (len > 0 && buf[len - 1] == '\n')
       buf[len - 1] = '\0';
-    if (char *hash = strchr(buf, '#'))
-      *hash = '\0';
+    if (!keep_comment) {
+      if (char *hash = strchr(buf, '#'))
+        *hash = '\0';
+    }
     *line = buf;
     return 0;
   }
@@ -171,6 +202,67 @@ colour_value second_reading(const colour_value &col, int kind, bool &saw_big)
   return c2;
 }
 
+// The colour tokens of an element line, as colour_value::read_numbers reads
+// them; ordinary colours are read here without building part lists, and
+// anything else goes to read_numbers for its exact result and message.
+bool read_colour(char *const *toks, size_t n, colour_value &col, int &kind,
+                 char *errmsg)
+{
+  col = colour_value();
+  kind = 0;
+  if (n == 0)
+    return true;
+  if (n == 1) {
+    long v;
+    if (fast_int(toks[0], &v) && v >= 0) {
+      col = colour_value(static_cast<int>(v));
+      kind = 1;
+      return true;
+    }
+  }
+  else if (n == 3 || n == 4) {
+    long ints[4] = {0, 0, 0, 255};
+    bool all_int = true;
+    for (size_t i = 0; i < n && all_int; i++) {
+      all_int = fast_int(toks[i], &ints[i]) && ints[i] >= 0 && ints[i] <= 255;
+    }
+    if (all_int) {
+      col.index = -1;
+      col.red = static_cast<unsigned char>(ints[0]);
+      col.green = static_cast<unsigned char>(ints[1]);
+      col.blue = static_cast<unsigned char>(ints[2]);
+      col.alpha = static_cast<unsigned char>(ints[3]);
+      kind = static_cast<int>(n);
+      return true;
+    }
+    double decs[4] = {0, 0, 0, 1.0};
+    bool all_dec = true;
+    for (size_t i = 0; i < n && all_dec; i++) {
+      all_dec = read_double(toks[i], &decs[i], nullptr) && decs[i] >= 0.0 &&
+                decs[i] <= 1.0;
+    }
+    if (all_dec) {
+      col.set_from_rgba(decs[0], decs[1], decs[2], decs[3]);
+      kind = static_cast<int>(n) + 2;
+      return true;
+    }
+  }
+  const std::vector<char *> parts(toks, toks + n);
+  return col.read_numbers(parts, errmsg, &kind);
+}
+
+// The second store holds only the readings that differ from the first.
+void store_second(elem_colour_map &map, int idx, const colour_value &col,
+                  const colour_value &col2)
+{
+  if (col2 == col) {
+    if (!map.empty())
+      map.erase(idx);
+  }
+  else
+    set_elem_colour(map, idx, col2);
+}
+
 void apply_second_readings(elem_colour_map &to, const elem_colour_map &from)
 {
   for (const auto &kv : from)
@@ -230,7 +322,9 @@ bool read_off_element(geom_if &geom, col_geom *cols,
   const int v_count = static_cast<int>(geom.view_vertices().size());
   const size_t n_idx = static_cast<size_t>(n);
   const size_t present = std::min(n_idx, tokens.size() - 1);
-  std::vector<int> elem(present);
+  // Reused between lines: one allocation fewer per element.
+  static thread_local std::vector<int> elem;
+  elem.resize(present);
   for (size_t i = 0; i < present; i++) {
     const char *tok = tokens[i + 1];
     if (!read_int(tok, &elem[i], msg)) {
@@ -250,34 +344,32 @@ bool read_off_element(geom_if &geom, col_geom *cols,
 
   colour_value col;
   int kind = 0;
-  std::vector<char *> parts;
-  if (tokens.size() > n_idx + 1) {
-    parts.assign(tokens.begin() + n_idx + 1, tokens.end());
-    if (!col.read_numbers(parts, msg, &kind)) {
-      set_msg(errmsg, "face colour: invalid colour: %s", msg);
-      return false;
-    }
+  if (tokens.size() > n_idx + 1 &&
+      !read_colour(&tokens[n_idx + 1], tokens.size() - n_idx - 1, col, kind,
+                   msg)) {
+    set_msg(errmsg, "face colour: invalid colour: %s", msg);
+    return false;
   }
   const colour_value col2 = second_reading(col, kind, saw_big);
 
   if (n == 1) {
     if (cols) {
       cols->set_vertex_colour(elem[0], col);
-      second.set_vertex_colour(elem[0], col2);
+      store_second(second.vertex_colours(), elem[0], col, col2);
     }
   }
   else if (n == 2) {
     const int idx = geom.append_edge(elem);
     if (cols) {
       cols->set_edge_colour(idx, col);
-      second.set_edge_colour(idx, col2);
+      store_second(second.edge_colours(), idx, col, col2);
     }
   }
   else {
     const int idx = geom.append_face(elem);
     if (cols) {
       cols->set_face_colour(idx, col);
-      second.set_face_colour(idx, col2);
+      store_second(second.face_colours(), idx, col, col2);
     }
   }
   return true;
@@ -432,9 +524,9 @@ bool read_off(FILE *file, geom_if &geom, char *errmsg)
   long long data_no = 0;
   std::vector<char *> tokens;
   char line_msg[MSG_SZ];
-  while ((ret = reader.next(&line)) == 0) {
+  while ((ret = reader.next(&line, true)) == 0) {
     line_no++;
-    tokenize(line, tokens);
+    tokenize(line, tokens); // cuts the comment
     if (tokens.empty())
       continue;
     data_no++;

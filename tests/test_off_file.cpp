@@ -62,7 +62,7 @@ TEST(OffRead, MessagesTable)
        4, 4},
       {"comments and blank lines",
        std::string("# made by hand\n\n  OFF # header\n\n4 4 6 # counts\n") +
-           "0 0 0\n\n1 0 0 # v1\n0 1 0\n0 0 1\n# faces\n3 0 1 2\n3 0 1 3\n"
+           "0 0 0\n\n1 0 0 # v1\n0 1 0#glued\n0 0 1\n# faces\n3 0 1 2\n3 0 1 3\n"
            "3 0 2 3\n3 1 2 3 # last\n",
        true, "", 4, 4},
       {"counts on the header line", std::string("OFF 4 4 0\n") + tetra_body,
@@ -196,6 +196,45 @@ TEST(OffRead, ZeroOneIntegerColours)
   ASSERT_TRUE(read_text(head + "3 0 1 2 7\n3 0 1 2\n", geom, &msg));
   EXPECT_EQ(geom.get_face_colour(0), colour_value(7));
   EXPECT_FALSE(geom.get_face_colour(1).is_set());
+}
+
+TEST(OffRead, ColoursAsTheColourReaderReadsThem)
+{
+  const char *texts[] = {"5",         "0",           "-1",
+                         "2147483647", "+7",          "x",
+                         "255 0 0",   "1 0 0 1",     "0 0 256",
+                         "-1 0 0",    "0.5 0.5 0.5", "1.0 0 0",
+                         "300 0 0",   "1.5 0 0",     "sqrt0.25 0 0",
+                         "nan 0 0",   "1e0 0 0",     "0x10 0 0",
+                         "1 2",       "1 2 3 4 5",   "0.5 0.5 0.5 0.5",
+                         "1 1e-400 0"};
+  for (const char *t : texts) {
+    SCOPED_TRACE(t);
+    // The second face marks the file as using the 0-255 scale, so the 0/1
+    // rule leaves the colours as read.
+    const std::string off = std::string("OFF\n3 2\n") + tri3 +
+                            "3 0 1 2 0 128 0\n3 0 1 2 " + t + "\n";
+    col_geom_v geom;
+    std::string msg;
+    const bool ok = read_text(off, geom, &msg);
+
+    std::string copy = t;
+    std::vector<char *> parts;
+    for (char *p = strtok(&copy[0], " "); p; p = strtok(nullptr, " "))
+      parts.push_back(p);
+    colour_value want;
+    char want_msg[MSG_SZ] = "";
+    const bool want_ok = want.read_numbers(parts, want_msg);
+    EXPECT_EQ(ok, want_ok);
+    if (want_ok) {
+      const colour_value got = geom.get_face_colour(1);
+      EXPECT_EQ(got, want);
+      EXPECT_EQ(got.is_value(), want.is_value());
+    }
+    else
+      EXPECT_EQ(msg, std::string("line 7: face colour: invalid colour: ") +
+                         want_msg);
+  }
 }
 
 TEST(OffRead, PlainGeometryDropsColours)

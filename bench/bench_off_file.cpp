@@ -1,0 +1,147 @@
+// Reading, triangulating and writing a large OFF model: a torus grid of
+// 65,000 vertices with 130,000 faces, as triangles or as quadrilaterals.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "base/msg_buf.h"
+#include "geometry/col_geom.h"
+#include "geometry/off_file.h"
+#include "geometry/triangulate.h"
+
+namespace {
+
+const int rings = 250;
+const int ring_verts = 260; // 65,000 vertices
+
+int vert(int i, int j)
+{
+  return ((i + rings) % rings) * ring_verts + (j + ring_verts) % ring_verts;
+}
+
+col_geom_v make_torus(bool quads)
+{
+  col_geom_v g;
+  const double pi = 3.14159265358979323846;
+  for (int i = 0; i < rings; i++)
+    for (int j = 0; j < ring_verts; j++) {
+      const double u = 2 * pi * i / rings, v = 2 * pi * j / ring_verts;
+      const double r = 3 + std::cos(v);
+      g.append_vertex(coord3(r * std::cos(u), r * std::sin(u), std::sin(v)));
+    }
+  colour_value col;
+  col.set_from_rgba(0.8, 0.4, 0.2, 1.0);
+  for (int i = 0; i < rings; i++)
+    for (int j = 0; j < ring_verts; j++) {
+      if (quads) {
+        // The grid quad and a skewed one: two quads per vertex.
+        g.append_face({vert(i, j), vert(i + 1, j), vert(i + 1, j + 1),
+                       vert(i, j + 1)});
+        g.append_face({vert(i, j), vert(i + 1, j + 1), vert(i + 1, j + 2),
+                       vert(i, j + 1)});
+      }
+      else {
+        g.append_face({vert(i, j), vert(i + 1, j), vert(i + 1, j + 1)});
+        g.append_face({vert(i, j), vert(i + 1, j + 1), vert(i, j + 1)});
+      }
+      g.set_face_colour(static_cast<int>(g.view_faces().size()) - 1, col);
+    }
+  return g;
+}
+
+std::string off_text(const geom_if &g)
+{
+  char *buf = nullptr;
+  size_t sz = 0;
+  FILE *f = open_memstream(&buf, &sz);
+  g.write_off_stream(f, 10);
+  fclose(f);
+  std::string out(buf, sz);
+  free(buf);
+  return out;
+}
+
+const std::string &text_for(bool quads)
+{
+  static const std::string tri_text = off_text(make_torus(false));
+  static const std::string quad_text = off_text(make_torus(true));
+  return quads ? quad_text : tri_text;
+}
+
+bool read_from_text(const std::string &text, col_geom_v &g)
+{
+  FILE *f = fmemopen(const_cast<char *>(text.data()), text.size(), "r");
+  char msg[MSG_SZ];
+  const bool ok = read_off(f, g, msg);
+  fclose(f);
+  return ok;
+}
+
+void BM_read_off(benchmark::State &state)
+{
+  const std::string &text = text_for(state.range(0));
+  for (auto _ : state) {
+    col_geom_v g;
+    if (!read_from_text(text, g))
+      state.SkipWithError("read failed");
+    benchmark::DoNotOptimize(g.view_faces().data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(text.size()));
+  state.counters["MB"] = text.size() / 1e6;
+}
+BENCHMARK(BM_read_off)->Arg(0)->Arg(1)->ArgName("quads")->Unit(
+    benchmark::kMillisecond);
+
+void BM_triangulate(benchmark::State &state)
+{
+  const col_geom_v src = make_torus(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    col_geom_v g = src;
+    state.ResumeTiming();
+    triangulate_faces(g, colour_value(), GLU_TESS_WINDING_NONZERO, nullptr);
+    benchmark::DoNotOptimize(g.view_faces().data());
+  }
+  state.counters["faces"] = static_cast<double>(src.view_faces().size());
+}
+BENCHMARK(BM_triangulate)->Arg(0)->Arg(1)->ArgName("quads")->Unit(
+    benchmark::kMillisecond);
+
+void BM_read_and_triangulate(benchmark::State &state)
+{
+  const std::string &text = text_for(state.range(0));
+  for (auto _ : state) {
+    col_geom_v g;
+    if (!read_from_text(text, g))
+      state.SkipWithError("read failed");
+    triangulate_faces(g, colour_value(), GLU_TESS_WINDING_NONZERO, nullptr);
+    benchmark::DoNotOptimize(g.view_faces().data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_read_and_triangulate)->Arg(0)->Arg(1)->ArgName("quads")->Unit(
+    benchmark::kMillisecond);
+
+void BM_write_off(benchmark::State &state)
+{
+  const col_geom_v g = make_torus(state.range(0));
+  for (auto _ : state) {
+    FILE *f = fopen("/dev/null", "w");
+    g.write_off_stream(f, 10);
+    fclose(f);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(text_for(state.range(0)).size()));
+}
+BENCHMARK(BM_write_off)->Arg(0)->Arg(1)->ArgName("quads")->Unit(
+    benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
