@@ -67,10 +67,12 @@ bool point_outside(coord3 p, const geom_if &geom, double eps);
 bool face_has_side(const std::vector<int> &face, const std::vector<int> &edge);
 int find_face_with_side(const std::vector<std::vector<int>> &faces,
                         const std::vector<int> &edge);
-std::vector<int> find_faces_with_side(const std::vector<std::vector<int>> &faces,
-                                      const std::vector<int> &edge);
-std::vector<int> find_elems_with_vertex(const std::vector<std::vector<int>> &elems,
-                                        const int &v);
+std::vector<int>
+find_faces_with_side(const std::vector<std::vector<int>> &faces,
+                     const std::vector<int> &edge);
+std::vector<int>
+find_elems_with_vertex(const std::vector<std::vector<int>> &elems,
+                       const int &v);
 // One copy, ascending, of every face side that occurs an odd number of
 // times.
 std::vector<std::vector<int>> find_unmatched_face_sides(const geom_if &geom);
