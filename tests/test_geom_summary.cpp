@@ -4,6 +4,7 @@
 
 #include "geometry/geom_summary.h"
 #include "platonic_fixtures.h"
+#include "symmetry/symmetry.h"
 
 namespace {
 
@@ -380,6 +381,22 @@ TEST(GeomSummary, ResetFollowsAChangedGeometry)
     total += a;
   EXPECT_NEAR(total, 4 * 8 + 4, 1e-10); // four sides of 8, one end of 4
   EXPECT_EQ(s.get_vertex_figures().size(), 8u);
+}
+
+TEST(GeomSummary, SymmetryOfPlatonicSolids)
+{
+  const char *expect[] = {"Td", "Oh", "Oh", "Ih", "Ih"};
+  auto sols = platonic::all_solids();
+  for (size_t i = 0; i < sols.size(); i++) {
+    SCOPED_TRACE(sols[i].name);
+    geom_summary s(&sols[i].geom);
+    ASSERT_TRUE(s.sym);
+    EXPECT_EQ(s.sym->get_symbol(), "Unknown");
+    EXPECT_TRUE(s.find_symmetry());
+    EXPECT_EQ(s.sym->get_symbol(), expect[i]);
+    s.reset();
+    EXPECT_EQ(s.sym->get_symbol(), "Unknown");
+  }
 }
 
 TEST(GeomSummary, SetCentreMarksDistancesStale)
