@@ -24,12 +24,23 @@ namespace {
 class figure_walker {
 public:
   explicit figure_walker(const std::vector<std::vector<int>> &figs)
-      : figs(figs), num(figs.size(), -1), marks(figs.size())
+      : figs(figs), num(figs.size(), -1), marks(figs.size()),
+        rev(figs.size())
   {
-    for (size_t v = 0; v < figs.size(); v++) {
+    const int nv = int(figs.size());
+    for (int v = 0; v < nv; v++) {
       marks[v].assign(figs[v].size(), 0);
       for (size_t j = 0; j < figs[v].size(); j++)
-        pos[key(int(v), figs[v][j])] = int(j);
+        pos[key(v, figs[v][j])] = int(j);
+    }
+    // rev[v][j]: the position of v in the figure of its j-th neighbour
+    for (int v = 0; v < nv; v++) {
+      rev[v].assign(figs[v].size(), -1);
+      for (size_t j = 0; j < figs[v].size(); j++) {
+        const int u = figs[v][j];
+        if (u >= 0 && u < nv)
+          rev[v][j] = index(u, v);
+      }
     }
   }
 
@@ -42,6 +53,10 @@ public:
     return it == pos.end() ? -1 : it->second;
   }
 
+  // Vertex classes that every symmetry keeps (a walk that pairs vertices
+  // of different classes cannot give a symmetry, so it stops early).
+  void set_classes(const std::vector<int> &classes) { vclass = classes; }
+
   bool walk(int a, int b, const std::vector<int> *ref_seq = nullptr,
             const std::vector<int> *ref_num = nullptr)
   {
@@ -49,48 +64,54 @@ public:
     const int nv = int(figs.size());
     if (a < 0 || a >= nv || b < 0 || b >= nv)
       return false;
+    if (ref_seq && !ref_seq->empty() && !same_class(a, (*ref_seq)[0]))
+      return false;
     seq.push_back(a);
     set_num(a, 0);
     int next_num = 1;
     int prev = a;
     int cur = b;
+    int jp = index(prev, cur);
     while (true) {
-      const int jp = index(prev, cur);
-      const int jr = index(cur, prev);
-      if (jp < 0 || jr < 0)
+      if (jp < 0)
+        return false;
+      const int jr = rev[prev][jp];
+      if (jr < 0)
         return false;
       const bool new_edge = !marks[prev][jp] && !marks[cur][jr];
       mark(prev, jp);
 
       const std::vector<int> &fig = figs[cur];
       const int deg = int(fig.size());
-      int next = -1;
+      int jn = -1; // position of the next vertex in the figure of cur
       if (num[cur] < 0) {
         set_num(cur, next_num++);
-        next = fig[(jr + 1) % deg];
+        jn = (jr + 1) % deg;
       }
       else if (new_edge)
-        next = prev;
+        jn = jr;
       else {
         for (int k = 1; k < deg; k++) {
           const int j = (jr + k) % deg;
           if (!marks[cur][j]) {
-            next = fig[j];
+            jn = j;
             break;
           }
         }
-        if (next < 0)
+        if (jn < 0)
           return !ref_seq || seq.size() == ref_seq->size();
       }
 
       if (ref_seq) {
         const size_t i = seq.size();
-        if (i >= ref_seq->size() || num[cur] != (*ref_num)[(*ref_seq)[i]])
+        if (i >= ref_seq->size() || num[cur] != (*ref_num)[(*ref_seq)[i]] ||
+            !same_class(cur, (*ref_seq)[i]))
           return false;
       }
       seq.push_back(cur);
       prev = cur;
-      cur = next;
+      cur = fig[jn];
+      jp = jn;
     }
   }
 
@@ -100,6 +121,11 @@ public:
   std::vector<int> numbering() const { return num; }
 
 private:
+  bool same_class(int v, int w) const
+  {
+    return vclass.empty() || vclass[v] == vclass[w];
+  }
+
   static long long key(int v, int u) { return (long long)v * 2147483648LL + u; }
 
   void set_num(int v, int k)
@@ -130,16 +156,55 @@ private:
   std::unordered_map<long long, int> pos;
   std::vector<int> num;
   std::vector<std::vector<char>> marks;
+  std::vector<std::vector<int>> rev;
+  std::vector<int> vclass;
   std::vector<int> touched_v;
   std::vector<std::pair<int, int>> touched_e;
 };
 
 typedef std::vector<std::map<int, std::set<int>>> orbit_links;
 
+// Classes of hull vertices by their degree and the lengths of their edges.
+// Lengths are grouped by chains of neighbours closer than 1e-4, well above
+// the 1e-5 of the congruence test, so that a symmetry within that test
+// never pairs vertices of different classes.
+std::vector<int> vertex_classes(const geom_if &hull,
+                                const std::vector<std::vector<int>> &edges)
+{
+  const std::vector<coord3> &verts = hull.view_vertices();
+  const int nv = int(verts.size());
+  std::vector<std::pair<double, int>> lens;
+  for (int i = 0; i < int(edges.size()); i++)
+    if (edges[i].size() >= 2 && edges[i][0] >= 0 && edges[i][0] < nv &&
+        edges[i][1] >= 0 && edges[i][1] < nv)
+      lens.emplace_back((verts[edges[i][0]] - verts[edges[i][1]]).len(), i);
+  std::sort(lens.begin(), lens.end());
+  std::vector<int> len_class(edges.size(), -1);
+  int cls = -1;
+  for (size_t k = 0; k < lens.size(); k++) {
+    if (k == 0 || !(lens[k].first - lens[k - 1].first < 1e-4))
+      cls++;
+    len_class[lens[k].second] = cls;
+  }
+  std::vector<std::vector<int>> sig(nv);
+  for (size_t i = 0; i < edges.size(); i++)
+    if (len_class[i] >= 0) {
+      sig[edges[i][0]].push_back(len_class[i]);
+      sig[edges[i][1]].push_back(len_class[i]);
+    }
+  std::map<std::vector<int>, int> ids;
+  std::vector<int> classes(nv);
+  for (int v = 0; v < nv; v++) {
+    std::sort(sig[v].begin(), sig[v].end());
+    classes[v] = ids.emplace(sig[v], int(ids.size())).first->second;
+  }
+  return classes;
+}
+
 bool test_symmetry_candidate(const geom_if &hull, const col_geom_v &merged,
                              const std::vector<int> &ref_num,
                              const std::vector<int> &cand_num, bool improper,
-                             mat4 &trans, merge_classes &equivs)
+                             mat4 &trans, merge_classes *equivs)
 {
   const std::vector<coord3> &hv = hull.view_vertices();
   const int nv = int(hv.size());
@@ -179,8 +244,9 @@ bool test_symmetry_candidate(const geom_if &hull, const col_geom_v &merged,
 
   col_geom_v copy(merged);
   transform_vertices(copy, trans);
-  equivs.clear();
-  return check_congruence(merged, copy, &equivs, 1e-5);
+  if (equivs)
+    equivs->clear();
+  return check_congruence(merged, copy, equivs, 1e-5);
 }
 
 void collect_orbit_links(orbit_links &links, const merge_classes &equivs,
@@ -279,8 +345,11 @@ bool find_sym_transforms(const geom_if &geom, transform_set &out,
   const std::vector<int> ref_seq = ref_walker.seq;
   const std::vector<int> ref_num = ref_walker.numbering();
 
+  const std::vector<int> classes = vertex_classes(hull, edges);
   figure_walker fwd(figs);
   figure_walker rev(rev_figs);
+  fwd.set_classes(classes);
+  rev.set_classes(classes);
   orbit_links links(3);
   merge_classes equivs;
   for (const auto &e : edges) {
@@ -295,7 +364,8 @@ bool find_sym_transforms(const geom_if &geom, transform_set &out,
           continue;
         mat4 trans;
         if (test_symmetry_candidate(hull, merged, ref_num, w.numbering(),
-                                    improper != 0, trans, equivs)) {
+                                    improper != 0, trans,
+                                    orbits ? &equivs : nullptr)) {
           out.insert(trans);
           if (orbits)
             collect_orbit_links(links, equivs, counts);
