@@ -85,12 +85,14 @@ sym_group::sym_group(const transform_set &ts)
           }
           else if (ax.sym_type == sym_Ch) {
             ax.sym_type = sym_Dh;
-            ax.point = make_rotation(a, M_PI / 2 + M_PI / max_n) * m;
+            // an order of 0 (an angle with no fraction) only arises for a
+            // set that is not a group
+            const double step = max_n ? M_PI / max_n : 0.0;
+            ax.point = make_rotation(a, M_PI / 2 + step) * m;
           }
           else {
             ax.sym_type = sym_Dv;
             ax.n = max_n / 2;
-            // an order of 0 only arises for a set that is not a group
             const double half = ax.n ? (M_PI / 2) / ax.n : 0.0;
             ax.point = make_rotation(a, M_PI / 2 - half) * m;
           }

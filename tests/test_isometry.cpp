@@ -185,3 +185,17 @@ TEST(TransformSet, CosetRepresentatives)
   find_coset_reps(out, c4, c2, make_rotation(unit_x, M_PI / 2));
   EXPECT_EQ(out.size(), 4u);
 }
+
+TEST(Isometry, Dump)
+{
+  isometry iso;
+  iso.decompose(make_translation(coord3(1, 2, 3)) *
+                make_rotation(unit_z, M_PI / 2));
+  testing::internal::CaptureStderr();
+  iso.dump();
+  isometry().dump();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "rot_type=rot, axis=(0.000, 0.000, 1.000), ang= 90, "
+            "transl=(1.000, 2.000, 3.000)\n"
+            "rot_type=none\n");
+}

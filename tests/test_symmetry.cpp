@@ -616,15 +616,33 @@ TEST(Realign, AlternativesAreRealAlternatives)
   // every fixed alignment but the first moves the group's standard set to a
   // different position or changes how a model sits in it: a placement that
   // is itself a member of the group changes nothing
-  for (int type : {sym_T, sym_Td, sym_C, sym_Cv, sym_D, sym_Dv, sym_Dh,
-                   sym_O, sym_I}) {
-    sym_group g(type, (type >= sym_C && type <= sym_S) ? 3 : 0);
+  for (int type : {sym_C1, sym_T, sym_Td, sym_C, sym_Cv, sym_Ch, sym_D,
+                   sym_Dv, sym_Dh, sym_S, sym_O, sym_I}) {
+    for (int n : {2, 3, 4}) {
+    if (type == sym_S && n != 4)
+      continue;
+    sym_group g(type, (type >= sym_C && type <= sym_S) ? n : 0);
     SCOPED_TRACE(g.get_symbol());
     const transform_set ts = g.get_transforms();
     const auto &fixed = g.get_realignment().fixed_alignments;
-    for (size_t i = 1; i < fixed.size(); i++)
-      EXPECT_FALSE(is_member(ts, fixed[i])) << i;
+    for (size_t i = 0; i < fixed.size(); i++)
+      for (size_t j = i + 1; j < fixed.size(); j++) {
+        mat4 inv = fixed[i];
+        inv.invert();
+        EXPECT_FALSE(is_member(ts, inv * fixed[j])) << i << " " << j;
+      }
+    }
   }
+}
+
+TEST(SymElement, Dump)
+{
+  testing::internal::CaptureStderr();
+  sym_element(sym_Dv, unit_z, unit_x, 5).dump();
+  sym_element(mat4()).dump();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "axis=D5v: a=( 0.000, 0.000, 1.000), p=( 1.000, 0.000, 0.000)\n"
+            "axis=C1\n");
 }
 
 // Symmetry of geometries
