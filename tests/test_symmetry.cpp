@@ -316,6 +316,38 @@ TEST(Identify, SmallCases)
   EXPECT_EQ(sym_group(sym_group(sym_Dv, 3).get_transforms()).n, 3);
 }
 
+TEST(Identify, SetsThatAreNotGroupsGiveAnAnswer)
+{
+  // identification, sub-symmetries and realignment of whatever comes out
+  // must neither crash nor loop
+  std::mt19937 rng(5);
+  const transform_set oh = sym_group(sym_Oh).get_transforms();
+  const std::vector<mat4> all(oh.begin(), oh.end());
+  for (int rep = 0; rep < 40; rep++) {
+    transform_set ts;
+    for (const auto &m : all)
+      if (rng() % 3 == 0)
+        ts.insert(m);
+    if (rep % 4 == 0)
+      ts.insert(make_rotation(coord3(1, 0.3, 0.2), 1.0)); // no fraction
+    if (rep % 5 == 0) {
+      mat4 m;
+      m[0] = 2;
+      ts.insert(m); // not an isometry
+    }
+    sym_group g(ts);
+    EXPECT_GE(g.sym_type, sym_unknown);
+    EXPECT_LE(g.sym_type, sym_Ih);
+    g.get_sub_syms();
+    g.get_realignment();
+  }
+  mat4 flat;
+  flat[10] = 0; // a singular alignment
+  sym_group g(sym_D, 3, flat);
+  EXPECT_EQ(g.get_transforms().size(), 1u);
+  g.get_sub_syms();
+}
+
 TEST(Elements, AxisCounts)
 {
   // axes of order 2 or more: T 3+4, O 3+4+6, I 6+10+15
