@@ -279,9 +279,7 @@ const std::set<sym_group> &sym_group::get_sub_syms()
     add(sym_Cs, 0, onto(v011));
     divide(fresh(sym_Dh, 4, ident));
     divide(fresh(sym_Dv, 3, pair(three_fold_axis, v1m10, Z, X)));
-    divide(fresh(sym_Dh, 2, pair(v011, X, Z, X)));
-    add(sym_C, 3, pair(three_fold_axis, v1m10, Z, X));
-    add(sym_S, 6, pair(three_fold_axis, v1m10, Z, X));
+    divide(fresh(sym_Dh, 2, onto(v011)));
     break;
   case sym_I:
     copy_as(sym_T);
