@@ -171,14 +171,14 @@ count_scan scan_counts(const char *text, long long *v_count,
   return count_scan::ok;
 }
 
-void counts_message(char *errmsg, count_scan scan, int line_no)
+void counts_message(char *errmsg, count_scan scan, long long line_no)
 {
   if (scan == count_scan::negative)
-    set_msg(errmsg, "line %d: negative vertex or face count", line_no);
+    set_msg(errmsg, "line %lld: negative vertex or face count", line_no);
   else if (scan == count_scan::too_large)
-    set_msg(errmsg, "line %d: vertex or face count too large", line_no);
+    set_msg(errmsg, "line %lld: vertex or face count too large", line_no);
   else
-    set_msg(errmsg, "line %d: didn't find face and vertex counts", line_no);
+    set_msg(errmsg, "line %lld: didn't find face and vertex counts", line_no);
 }
 
 // The 0/1 rule: integer colours written with 0 and 1 only are read again
@@ -448,14 +448,14 @@ bool read_off(FILE *file, geom_if &geom, char *errmsg)
 
   line_reader reader(file);
   char *line = nullptr;
-  int line_no = 0;
+  long long line_no = 0; // a stream may hold more lines than an int counts
   int ret;
   const auto fail = [&](void) {
     geom.clear_geometry();
     return false;
   };
   const auto read_error = [&](void) {
-    set_msg(errmsg, "line %d: error reading file", line_no + 1);
+    set_msg(errmsg, "line %lld: error reading file", line_no + 1);
     return fail();
   };
 
@@ -536,18 +536,18 @@ bool read_off(FILE *file, geom_if &geom, char *errmsg)
     else if (data_no <= data_lines)
       ok = read_off_element(geom, cols, tokens, line_msg, second, saw_big);
     else {
-      set_msg(errmsg, "line %d: data at end of file", line_no);
+      set_msg(errmsg, "line %lld: data at end of file", line_no);
       return fail();
     }
     if (!ok) {
-      set_msg(errmsg, "line %d: %s", line_no, line_msg);
+      set_msg(errmsg, "line %lld: %s", line_no, line_msg);
       return fail();
     }
   }
   if (ret < 0)
     return read_error();
   if (data_no < data_lines) {
-    set_msg(errmsg, "line %d: file ended early, %lld of %lld data lines read",
+    set_msg(errmsg, "line %lld: file ended early, %lld of %lld data lines read",
             line_no, data_no, data_lines);
     return fail();
   }
