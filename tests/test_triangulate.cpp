@@ -221,6 +221,13 @@ TEST(Triangulate, TessellatorErrorsAreReported)
   EXPECT_STREQ(msg, "triangulating 2 faces gave errors, the first, face 0: a "
                     "coordinate is not a number, face dropped");
   EXPECT_EQ(h.view_faces(), (std::vector<std::vector<int>>{{0, 1, 3}}));
+
+  // A face without area gives no triangle, and that is no error.
+  col_geom_v flat = planar_face({{0, 0}, {1, 0}, {2, 0}, {3, 0}});
+  triangulate_faces(flat, colour_value(), GLU_TESS_WINDING_NONZERO, nullptr,
+                    msg);
+  EXPECT_STREQ(msg, "");
+  EXPECT_TRUE(flat.view_faces().empty());
 }
 
 TEST(FanTriangulate, Rectangle)
