@@ -314,8 +314,11 @@ bool merge_coincident_split(geom_if &geom, const string &elems,
   const int nf = (int)geom.view_faces().size();
 
   // Colours are renumbered with their elements also when classes are
-  // kept, so that no colour is left on another element.
+  // kept, so that no colour is left on another element; they are not
+  // blended then, each merged element keeps its kept member's colour.
   col_geom *cg = dynamic_cast<col_geom *>(&geom);
+  if (target)
+    blend_type = 0;
 
   vertex_tables tabs;
   merge_coincident_vertices(geom, elems, cg, target ? &(*target)[0] : nullptr,

@@ -267,6 +267,16 @@ TEST(Merge, ClassesKeepColoursOnTheirElements)
   EXPECT_EQ(equivs[0], (std::map<int, std::set<int>>{
                            {0, {1, 3}}, {1, {2}}, {2, {0}}}));
   EXPECT_EQ(equivs[2], (std::map<int, std::set<int>>{{0, {0}}}));
+
+  // With classes kept a merged vertex keeps its kept member's colour, even
+  // when a blend is asked for.
+  col_geom_v h;
+  h.append_vertices({coord3(0, 0, 0), coord3(0, 0, 0)});
+  h.set_vertex_colour(0, rgba(1, 0, 0));
+  h.set_vertex_colour(1, rgba(0, 0, 1));
+  ASSERT_TRUE(merge_coincident(h, "v", &equivs, false, 3, 1e-12));
+  ASSERT_EQ(h.view_vertices().size(), 1u);
+  EXPECT_TRUE(h.get_vertex_colour(0) == rgba(1, 0, 0));
 }
 
 TEST(Congruence, CopyMovedWithinTolerance)
