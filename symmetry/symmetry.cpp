@@ -254,15 +254,7 @@ bool sym_group::operator<(const sym_group &other) const
 
 void sym_element::dump() const
 {
-  // the symbol of the element's own type and order, also where a group of
-  // that type and order would be refused or renamed
-  std::string sym = sym_type_name(sym_type);
-  if (sym_type >= sym_C && sym_type <= sym_S) {
-    const char *name = sym_type_name(sym_type);
-    char buf[64];
-    snprintf(buf, sizeof(buf), "%c%d%s", name[0], n, name + 1);
-    sym = buf;
-  }
+  const std::string sym = sym_group(sym_type, n, mat4(), nullptr).get_symbol();
   fprintf(stderr, "axis=%s", sym.c_str());
   if (axis.is_set())
     fprintf(stderr, ": a=(% .3f,% .3f,% .3f)", axis[0], axis[1], axis[2]);

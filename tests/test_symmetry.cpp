@@ -671,10 +671,14 @@ TEST(SymElement, Dump)
 {
   testing::internal::CaptureStderr();
   sym_element(sym_Dv, unit_z, unit_x, 5).dump();
+  // the symbol is that of the group of the element's type and order, so
+  // the identity's C1 with order 1 is refused as a group
   sym_element(mat4()).dump();
+  sym_element(make_rotation(unit_y, M_PI)).dump();
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "axis=D5v: a=( 0.000, 0.000, 1.000), p=( 1.000, 0.000, 0.000)\n"
-            "axis=C1\n");
+            "axis=Unknown\n"
+            "axis=C2: a=( 0.000, 1.000, 0.000)\n");
 }
 
 // Symmetry of geometries
