@@ -3,6 +3,7 @@
 
 // Size of the message buffers that operations fill with one error or
 // warning text (255 characters and the terminating zero).
-constexpr int MSG_SZ = 256;
+constexpr int errmsg_size = 256;
+constexpr int MSG_SZ = errmsg_size;
 
 #endif
