@@ -136,7 +136,10 @@ void triangulate_faces(geom_if &geom, colour_value new_col, int winding_rule,
   GLUtesselator *tess = ftess.get_tess();
 
   col_geom *cols = dynamic_cast<col_geom *>(&geom);
-  const std::vector<std::vector<int>> faces = geom.view_faces();
+  // The old faces are taken out rather than copied; the clear still runs
+  // through the virtual table for classes that keep per-face data.
+  std::vector<std::vector<int>> faces;
+  faces.swap(geom.face_store());
   elem_colour_map old_cols;
   if (cols)
     old_cols.swap(cols->face_colours());
