@@ -261,6 +261,12 @@ bool write_replacing(const std::string &path,
     }
   }
 
+  // A rename needs only the directory's permission: refuse, as an overwrite
+  // would, a file that may not be written.
+  if (exists && S_ISREG(st.st_mode) && access(target.c_str(), W_OK) != 0)
+    return fail(errmsg, "could not save 3ds file '%s': %s", path.c_str(),
+                strerror(errno));
+
   const size_t slash = target.rfind('/');
   std::string dir = slash == std::string::npos ? "."
                     : slash == 0               ? "/"

@@ -607,6 +607,19 @@ TEST_F(vornel_run, failed_saves_are_errors)
   EXPECT_TRUE(threeds::read(bytes_of(slurp(path("ro.3ds")))).ok);
   EXPECT_EQ(dir_entries(dir),
             (std::set<std::string>{"link.3ds", "old.3ds", "ro.3ds"}));
+
+  // A write-protected file is not replaced behind its protection (root
+  // may write any file, so only another user sees this).
+  if (geteuid() != 0) {
+    spit(path("locked.3ds"), "OLD");
+    chmod(path("locked.3ds").c_str(), 0444);
+    r = run({cube, "-o", "locked.3ds"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "vornel: error: could not save 3ds file 'locked.3ds': "
+                     "Permission denied\n");
+    EXPECT_EQ(slurp(path("locked.3ds")), "OLD");
+    EXPECT_EQ(dir_entries(dir).size(), 4u);
+  }
 }
 
 // Devices are written in place, never replaced; a full one is an error.
