@@ -33,8 +33,9 @@ bool read_off_vertex(geom_if &geom, const std::vector<char *> &tokens,
                      char *errmsg);
 
 // One element line. cols are the target's colour maps (null when the target
-// carries no colours); second receives the 0/1-rule reading of the colour;
-// saw_big is set when an integer colour has a component above 1.
+// carries no colours); second keeps the 0/1-rule reading of the colour where
+// it differs from the colour as read; saw_big is set when an integer colour
+// has a component above 1.
 bool read_off_element(geom_if &geom, col_geom *cols,
                       const std::vector<char *> &tokens, char *errmsg,
                       col_geom &second, bool &saw_big);
