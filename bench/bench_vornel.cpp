@@ -21,11 +21,25 @@ namespace {
 // nu * nv vertices and 2 * nu * nv triangles (65,000 and 130,000 here).
 const int nu = 250, nv = 260;
 
+std::string bench_dir;
+
+// The input and outputs are some megabytes: leave nothing behind.
+void remove_work_dir()
+{
+  for (const char *f : {"/torus.off", "/vornel.3ds", "/assimp.3ds"})
+    unlink((bench_dir + f).c_str());
+  rmdir(bench_dir.c_str());
+}
+
 std::string work_dir()
 {
   static std::string dir = [] {
     char tmpl[] = "/tmp/vornel_bench_XXXXXX";
-    return std::string(mkdtemp(tmpl) ? tmpl : "/tmp");
+    if (!mkdtemp(tmpl))
+      return std::string("/tmp");
+    bench_dir = tmpl;
+    atexit(remove_work_dir);
+    return bench_dir;
   }();
   return dir;
 }
