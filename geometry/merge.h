@@ -17,10 +17,11 @@ typedef std::vector<std::map<int, std::set<int>>> merge_classes;
 // their normalised form (otherwise each keeps its own direction). Blend
 // types for the colour of a merged element: 0 the kept member's colour,
 // 1 first RGBA colour, 2 last RGBA colour, 3 blended, 4 blended on the
-// red-yellow-blue wheel. equivs may be null. With congruence_check the
-// geometry is taken to be two geometries of equal element counts appended
-// one after the other, and every class must hold exactly one element of
-// each. False when geom has no vertices (nothing changed) or the check
+// red-yellow-blue wheel; with classes kept (equivs given, or the check)
+// always the kept member's colour. equivs may be null. With
+// congruence_check the geometry is taken to be two geometries of equal
+// element counts appended one after the other, and every class must hold
+// exactly one element of each. False when geom has no vertices (nothing changed) or the check
 // fails (geom is then half processed).
 bool merge_coincident(geom_if &geom, const std::string &elems,
                       merge_classes *equivs, bool congruence_check,
