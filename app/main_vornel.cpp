@@ -52,9 +52,13 @@ int main(int argc, char **argv)
         all_triangles = false;
         break;
       }
-    if (!all_triangles)
+    if (!all_triangles) {
+      // A face the tessellator fails on loses triangles: say so.
       triangulate_faces(merged, colour_value(), GLU_TESS_WINDING_NONZERO,
-                        nullptr);
+                        nullptr, errmsg);
+      if (*errmsg)
+        opts.report_warning(errmsg);
+    }
 
     file = build_3ds_file(merged, errmsg);
     if (!file)

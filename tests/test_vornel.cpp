@@ -555,6 +555,15 @@ TEST_F(vornel_run, vertices_without_faces_and_qhull_warning)
   ASSERT_EQ(f.meshes[0].verts.size(), 10u);
   EXPECT_EQ(f.meshes[0].faces.size(), 12u);
   EXPECT_EQ(f.meshes[0].verts[9], (std::array<float, 3>{4, 5, 6}));
+
+  // A face the tessellator fails on (a corner beyond single precision) is
+  // not lost in silence.
+  spit(path("huge.off"), "OFF\n4 1 0\n0 0 0\n1e39 0 0\n1 1 0\n0 1 0\n"
+                         "4 0 1 2 3\n");
+  r = run({"huge.off"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "vornel: warning: triangulating face 0: a coordinate is "
+                   "too large\n");
 }
 
 // A failed save or write is an error with status 1; the old file stays and
