@@ -18,27 +18,6 @@ double det3(const mat4 &m)
          m[2] * (m[4] * m[9] - m[5] * m[8]);
 }
 
-// Tolerant three-way comparison of directions, unset ones first.
-int compare_dirs(const coord3 &a, const coord3 &b)
-{
-  const bool sa = a.is_set();
-  const bool sb = b.is_set();
-  if (!sa && !sb)
-    return 0;
-  if (!sa)
-    return -1;
-  if (!sb)
-    return 1;
-  for (int k = 0; k < 3; k++) {
-    const double d = a[k] - b[k];
-    if (d >= 1e-5)
-      return 1;
-    if (d <= -1e-5)
-      return -1;
-  }
-  return 0;
-}
-
 } // namespace
 
 bool isometry::is_orthonormal(const mat4 &m)
@@ -144,6 +123,8 @@ void isometry::dump() const
 
 sym_element::sym_element(const mat4 &m)
 {
+  // a non-isometry leaves iso as constructed: no axis, angle 0, so C1 of
+  // order 1
   isometry iso;
   iso.decompose(m);
   if (fabs(iso.angle) < 1e-5)
@@ -171,28 +152,23 @@ sym_element::sym_element(const mat4 &m)
     sym_type = sym_C1;
     break;
   }
-  // a non-isometry has no axis and order 1
-  if (iso.rot_type == isometry::none) {
-    axis = coord3();
-    n = 1;
-  }
 }
 
 bool axis_less(const coord3 &a, const coord3 &b)
 {
-  return compare_dirs(a, b) < 0;
+  return compare_coords_eps(a, b, 1e-5) < 0;
 }
 
 bool sym_element::operator<(const sym_element &other) const
 {
-  const int c = compare_dirs(axis, other.axis);
+  const int c = compare_coords_eps(axis, other.axis, 1e-5);
   if (c)
     return c < 0;
   if (sym_type != other.sym_type)
     return sym_type < other.sym_type;
   if (n != other.n)
     return n < other.n;
-  return compare_dirs(point, other.point) < 0;
+  return compare_coords_eps(point, other.point, 1e-5) < 0;
 }
 
 int compare_transform_sets(const transform_set &a, const transform_set &b)

@@ -62,6 +62,17 @@ private:
   std::set<transform_set, ts_less> seen;
 };
 
+// g without its cached elements, mirrors, sub-symmetries and placements,
+// which a change of type or alignment would make wrong.
+sym_group without_caches(sym_group g)
+{
+  g.sub_syms.clear();
+  g.elements.clear();
+  g.mirrors.clear();
+  g.realign.clear();
+  return g;
+}
+
 std::vector<int> divisors_desc(int n)
 {
   // n/d for d = 1 .. n/2 that divide n: every divisor from n down to 2
@@ -77,16 +88,10 @@ std::vector<int> divisors_desc(int n)
 void sym_group::add_divisor_sub_syms(const sym_group &g,
                                      std::vector<sym_group> &cands) const
 {
+  // m is at least 2 and an S order here at least 4, so nothing is rebuilt:
+  // the fresh group is g with its type, order and alignment replaced
   auto copy_n = [&](int type, int m, const mat4 &align) {
-    sym_group c = g;
-    c.sym_type = type;
-    c.n = m;
-    c.alignment = align;
-    c.sub_syms.clear();
-    c.elements.clear();
-    c.mirrors.clear();
-    c.realign.clear();
-    cands.push_back(c);
+    cands.push_back(sym_group(type, m, align));
   };
   const mat4 &ga = g.alignment;
   for (int m : divisors_desc(g.n)) {
@@ -167,12 +172,8 @@ const std::set<sym_group> &sym_group::get_sub_syms()
   const mat4 &a = alignment;
   std::vector<sym_group> cands;
   auto copy_as = [&](int type) {
-    sym_group c = *this;
+    sym_group c = without_caches(*this);
     c.sym_type = type;
-    c.sub_syms.clear();
-    c.elements.clear();
-    c.mirrors.clear();
-    c.realign.clear();
     cands.push_back(c);
   };
   auto fresh = [&](int type, int num, const mat4 &m) {
@@ -306,11 +307,8 @@ const std::set<sym_group> &sym_group::get_sub_syms()
     col.offer(c);
   // completion: axial subgroups on every axis and mirror normal of the
   // group, so that no class is missed by the placements above
-  sym_group std_g = *this;
+  sym_group std_g = without_caches(*this);
   std_g.alignment = mat4();
-  std_g.sub_syms.clear();
-  std_g.elements.clear();
-  std_g.mirrors.clear();
   std::map<coord3, int, axis_less_cmp> dirs; // direction -> rotation order
   for (const auto &e : std_g.get_elements()) {
     int rot_n = e.n;

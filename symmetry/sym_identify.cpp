@@ -67,15 +67,7 @@ sym_group::sym_group(const transform_set &ts)
           max_type = e.sym_type;
         }
       }
-      sym_element ax(sym_C1, a, coord3(), 1);
-      if (has_mirror) {
-        ax.sym_type = sym_Ch;
-        ax.n = max_n;
-      }
-      else {
-        ax.sym_type = max_type;
-        ax.n = max_n;
-      }
+      sym_element ax(has_mirror ? sym_Ch : max_type, a, coord3(), max_n);
 
       for (const auto &m : mirror_norms)
         if (fabs(dot(a, m)) < 1e-5) {

@@ -5,10 +5,8 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 const coord3 three_fold_axis(1.0, 1.0, 1.0);
 const coord3 five_fold_axis(0.0, 1.0, 1.618033988749895);
