@@ -4,7 +4,7 @@
 
 #include "geometry/geom_if.h"
 
-void elem_distances::add_value(double d, int idx)
+void elem_lims::add_value(double d, int idx)
 {
   if (d < min) {
     min = d;
@@ -17,7 +17,7 @@ void elem_distances::add_value(double d, int idx)
   sum += d;
 }
 
-void elem_distances::add_value(double d, int idx0, int idx1)
+void elem_lims::add_value(double d, int idx0, int idx1)
 {
   if (d < min) {
     min = d;

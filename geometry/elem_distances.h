@@ -31,6 +31,11 @@ struct elem_lims {
     near = 1e100;
     sum = 0;
   }
+
+  // Counts one element's value d into min, max and sum (the element as an
+  // index or an index pair); among equal extremes the first one stays.
+  void add_value(double d, int idx);
+  void add_value(double d, int idx0, int idx1);
 };
 
 // Distances of one kind of element of a geometry from a centre. The
@@ -47,18 +52,12 @@ public:
   }
   virtual ~elem_distances() {}
   virtual void calc_limits() = 0;
-
-protected:
-  // Record one element's distance d: an element index, or an index pair.
-  void add_value(double d, int idx);
-  void add_value(double d, int idx0, int idx1);
 };
 
 // Vertices: distance of the point from the centre.
 class v_distances : public elem_distances {
 public:
   explicit v_distances(const geom_if *geometry) : elem_distances(geometry) {}
-  ~v_distances() override {}
   void calc_limits() override;
 };
 
@@ -66,7 +65,6 @@ public:
 class e_distances : public elem_distances {
 public:
   explicit e_distances(const geom_if *geometry) : elem_distances(geometry) {}
-  ~e_distances() override {}
   void calc_limits() override;
 };
 
@@ -74,7 +72,6 @@ public:
 class ie_distances : public elem_distances {
 public:
   explicit ie_distances(const geom_if *geometry) : elem_distances(geometry) {}
-  ~ie_distances() override {}
   void calc_limits() override;
 };
 
@@ -82,7 +79,6 @@ public:
 class f_distances : public elem_distances {
 public:
   explicit f_distances(const geom_if *geometry) : elem_distances(geometry) {}
-  ~f_distances() override {}
   void calc_limits() override;
 };
 

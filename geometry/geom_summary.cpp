@@ -179,17 +179,8 @@ void geom_summary::find_face_areas()
   face_area_lims.restart();
   volume = 0;
   for (int i = 0; i < num_faces; i++) {
-    const double a = face_area(i);
-    face_areas[i] = a;
-    if (a < face_area_lims.min) {
-      face_area_lims.min = a;
-      face_area_lims.min_idx[0] = i;
-    }
-    if (a > face_area_lims.max) {
-      face_area_lims.max = a;
-      face_area_lims.max_idx[0] = i;
-    }
-    face_area_lims.sum += a;
+    face_areas[i] = face_area(i);
+    face_area_lims.add_value(face_areas[i], i);
     volume += face_volume_part(i);
   }
 }
@@ -366,15 +357,7 @@ void geom_summary::find_edge_lengths(
   limits.restart();
   for (const auto &e : edges) {
     const double d = (verts[e[1]] - verts[e[0]]).len();
-    if (d > limits.max) {
-      limits.max = d;
-      limits.max_idx = {{e[0], e[1]}};
-    }
-    if (d < limits.min) {
-      limits.min = d;
-      limits.min_idx = {{e[0], e[1]}};
-    }
-    limits.sum += d;
+    limits.add_value(d, e[0], e[1]);
     counts[d]++;
   }
 }

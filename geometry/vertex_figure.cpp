@@ -111,8 +111,7 @@ const std::vector<std::vector<int>> &geom_summary::get_vertex_figures()
 
 void geom_summary::find_vertex_excess()
 {
-  if (vertex_figures.empty())
-    find_vertex_figures();
+  const std::vector<std::vector<int>> &figs = get_vertex_figures();
   const std::vector<coord3> &verts = geom->view_vertices();
   const int num_verts = (int)verts.size();
   vertex_excess.assign(num_verts, 0.0);
@@ -120,7 +119,7 @@ void geom_summary::find_vertex_excess()
   // Counted afresh, so that asking a second time does not count twice.
   vertex_excess_counts.clear();
   for (int i = 0; i < num_verts; i++) {
-    const std::vector<int> &fig = vertex_figures[i];
+    const std::vector<int> &fig = figs[i];
     const int n = (int)fig.size();
     std::vector<coord3> d(n);
     for (int k = 0; k < n; k++)
