@@ -5,9 +5,11 @@
 #include "geometry/geom_if.h"
 #include "geometry/geom_summary.h"
 #include "geometry/orient.h"
+#include "platonic_fixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bitset>
 #include <cmath>
 #include <map>
@@ -693,16 +695,16 @@ void add_poly(geom_if &g, const std::vector<coord3> &v,
     g.append_face(face);
 }
 
-col_geom_v cube()
+// A Platonic solid of the shared fixtures, by its name there.
+col_geom_v platonic_solid(const std::string &name)
 {
-  col_geom_v g;
-  add_poly(g,
-           {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
-            {-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}},
-           {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4},
-            {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}});
-  return g;
+  for (const auto &s : platonic::all_solids())
+    if (s.name == name)
+      return s.geom;
+  return col_geom_v();
 }
+
+col_geom_v cube() { return platonic_solid("cube"); }
 
 col_geom_v box(double a, double b, double c)
 {
@@ -714,35 +716,6 @@ col_geom_v box(double a, double b, double c)
     m[10] = c;
     return m;
   }());
-  return g;
-}
-
-col_geom_v tetrahedron()
-{
-  col_geom_v g;
-  add_poly(g, {{1, 1, 1}, {1, -1, -1}, {-1, 1, -1}, {-1, -1, 1}},
-           {{0, 1, 2}, {0, 3, 1}, {0, 2, 3}, {1, 3, 2}});
-  return g;
-}
-
-col_geom_v icosahedron()
-{
-  const double p = (1 + sqrt(5.0)) / 2;
-  std::vector<coord3> v = {{0, 1, p},  {0, -1, p},  {0, 1, -p}, {0, -1, -p},
-                           {1, p, 0},  {-1, p, 0},  {1, -p, 0}, {-1, -p, 0},
-                           {p, 0, 1},  {-p, 0, 1},  {p, 0, -1}, {-p, 0, -1}};
-  col_geom_v g;
-  for (const auto &q : v)
-    g.append_vertex(q);
-  // faces: every triple of mutually adjacent vertices (edge length 2)
-  const int n = int(v.size());
-  for (int i = 0; i < n; i++)
-    for (int j = i + 1; j < n; j++)
-      for (int k = j + 1; k < n; k++)
-        if (fabs((v[i] - v[j]).len() - 2) < 1e-9 &&
-            fabs((v[j] - v[k]).len() - 2) < 1e-9 &&
-            fabs((v[i] - v[k]).len() - 2) < 1e-9)
-          g.append_face({i, j, k});
   return g;
 }
 
@@ -799,6 +772,10 @@ TEST(FindSymmetry, SolidsInAnyPosition)
 {
   col_geom_v open_cube = cube();
   open_cube.edit_faces().pop_back();
+  col_geom_v mixed_icosa = platonic_solid("icosahedron");
+  for (size_t i = 0; i < mixed_icosa.view_faces().size(); i += 2)
+    std::reverse(mixed_icosa.edit_faces()[i].begin(),
+                 mixed_icosa.edit_faces()[i].end());
   struct {
     const char *name;
     col_geom_v geom;
@@ -806,8 +783,9 @@ TEST(FindSymmetry, SolidsInAnyPosition)
     size_t order;
   } cases[] = {
       {"cube", cube(), "Oh", 48},
-      {"tetrahedron", tetrahedron(), "Td", 24},
-      {"icosahedron", icosahedron(), "Ih", 120},
+      {"tetrahedron", platonic_solid("tetrahedron"), "Td", 24},
+      {"icosahedron", platonic_solid("icosahedron"), "Ih", 120},
+      {"icosahedron, faces in either sense", mixed_icosa, "Ih", 120},
       {"square prism", prism(4, 0.7, false), "D4h", 16},
       {"pentagonal antiprism", prism(5, 0.6, true), "D5v", 20},
       {"square pyramid", pyramid(4), "C4v", 8},
@@ -875,7 +853,7 @@ TEST(FindSymmetry, InnerElementsAndOrbits)
   EXPECT_EQ(ts.size(), 6u);
 
   col_geom_v c = cube();
-  c.append_vertex(coord3(1, 1, 1)); // a copy of vertex 6
+  c.append_vertex(coord3(1, 1, 1)); // a copy of vertex 7
   orbits_t orbits;
   find_sym_transforms(c, ts, &orbits);
   ASSERT_EQ(orbits.size(), 3u);
@@ -908,7 +886,7 @@ TEST(FindSymmetry, AlignToSymmetryAndSummary)
   EXPECT_TRUE(same_sets(s.get_transforms(),
                         sym_group(sym_Dh, 5).get_transforms(), 1e-6));
 
-  col_geom_v t = tetrahedron();
+  col_geom_v t = platonic_solid("tetrahedron");
   geom_summary summary(&t);
   EXPECT_TRUE(summary.find_symmetry());
   EXPECT_EQ(summary.sym->get_symbol(), "Td");
