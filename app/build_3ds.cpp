@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdarg>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -210,19 +209,29 @@ Lib3dsFile *build_3ds_file(const geom_if &geom, char *errmsg)
 
 namespace {
 
-bool write_all(int fd, const unsigned char *p, size_t n)
+// Writes all of bytes to fd and closes it: 0, or the errno of the first
+// failure.
+int write_and_close(int fd, const std::vector<unsigned char> &bytes)
 {
-  while (n > 0) {
-    ssize_t w = write(fd, p, n);
-    if (w < 0) {
-      if (errno == EINTR)
-        continue;
-      return false;
+  int err = 0;
+  for (size_t done = 0; done < bytes.size();) {
+    const ssize_t w = write(fd, bytes.data() + done, bytes.size() - done);
+    if (w >= 0)
+      done += static_cast<size_t>(w);
+    else if (errno != EINTR) {
+      err = errno;
+      break;
     }
-    p += w;
-    n -= static_cast<size_t>(w);
   }
-  return true;
+  if (close(fd) != 0 && !err)
+    err = errno;
+  return err;
+}
+
+bool save_failed(char *errmsg, const std::string &path, int err)
+{
+  return fail(errmsg, "could not save 3ds file '%s': %s", path.c_str(),
+              strerror(err));
 }
 
 // A file that is not a regular one (a device, a pipe) cannot be replaced
@@ -232,17 +241,9 @@ bool write_in_place(const std::string &path,
 {
   int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
   if (fd < 0)
-    return fail(errmsg, "could not save 3ds file '%s': %s", path.c_str(),
-                strerror(errno));
-  bool ok = write_all(fd, bytes.data(), bytes.size());
-  int err = errno;
-  if (close(fd) != 0 && ok) {
-    ok = false;
-    err = errno;
-  }
-  if (!ok)
-    return fail(errmsg, "could not save 3ds file '%s': %s", path.c_str(),
-                strerror(err));
+    return save_failed(errmsg, path, errno);
+  if (int err = write_and_close(fd, bytes))
+    return save_failed(errmsg, path, err);
   return true;
 }
 
@@ -264,8 +265,7 @@ bool write_replacing(const std::string &path,
   // A rename needs only the directory's permission: refuse, as an overwrite
   // would, a file that may not be written.
   if (exists && S_ISREG(st.st_mode) && access(target.c_str(), W_OK) != 0)
-    return fail(errmsg, "could not save 3ds file '%s': %s", path.c_str(),
-                strerror(errno));
+    return save_failed(errmsg, path, errno);
 
   const size_t slash = target.rfind('/');
   std::string dir = slash == std::string::npos ? "."
@@ -276,8 +276,7 @@ bool write_replacing(const std::string &path,
   tmpl.push_back('\0');
   int fd = mkstemp(tmpl.data());
   if (fd < 0)
-    return fail(errmsg, "could not save 3ds file '%s': %s", path.c_str(),
-                strerror(errno));
+    return save_failed(errmsg, path, errno);
 
   // Give the new file what an overwritten one would keep: the old file's
   // mode and owner, or for a new file the usual mode under the umask.
@@ -293,20 +292,12 @@ bool write_replacing(const std::string &path,
     fchmod(fd, 0666 & ~mask);
   }
 
-  bool ok = write_all(fd, bytes.data(), bytes.size());
-  int err = errno;
-  if (close(fd) != 0 && ok) {
-    ok = false;
+  int err = write_and_close(fd, bytes);
+  if (!err && rename(tmpl.data(), target.c_str()) != 0)
     err = errno;
-  }
-  if (ok && rename(tmpl.data(), target.c_str()) != 0) {
-    ok = false;
-    err = errno;
-  }
-  if (!ok) {
+  if (err) {
     unlink(tmpl.data());
-    return fail(errmsg, "could not save 3ds file '%s': %s", path.c_str(),
-                strerror(err));
+    return save_failed(errmsg, path, err);
   }
   return true;
 }
