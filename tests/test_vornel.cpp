@@ -521,46 +521,49 @@ TEST_F(vornel_run, concave_and_crossing_faces)
 TEST_F(vornel_run, vertices_without_faces_and_qhull_warning)
 {
   spit(path("points.off"), "OFF\n3 0 0\n0 0 0\n1 2 3\n-1 0 4\n");
-  run_result r = run({"points.off"});
-  ASSERT_EQ(r.status, 0) << r.err;
-  threeds::file f = threeds::read(bytes_of(r.out));
-  expect_nodes_match_meshes(f);
-  ASSERT_EQ(f.meshes.size(), 1u);
-  EXPECT_EQ(f.meshes[0].verts.size(), 3u);
-  EXPECT_EQ(f.meshes[0].faces.size(), 0u);
-  EXPECT_EQ(f.meshes[0].verts[1], (std::array<float, 3>{1, 2, 3}));
-
-  // A hull program's output: read with a warning, converted all the same.
   spit(path("hull.off"), "3\n4 1 0\n0 0 0\n1 0 0\n0 1 0\n0 0 1\n"
                          "3 0 1 2\n");
-  r = run({"hull.off"});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, "vornel: warning: reading 'hull.off': assuming file has "
-                   "Qhull OFF output format\n");
-  f = threeds::read(bytes_of(r.out));
-  ASSERT_TRUE(f.ok) << f.err;
-  ASSERT_EQ(f.meshes.size(), 1u);
-  EXPECT_EQ(f.meshes[0].faces.size(), 1u);
-
-  // A plain list of coordinates, after an OFF file: one warning, and the
-  // points follow the cube's vertices.
   spit(path("pts.txt"), "1,2,3\n4 5 6\n");
-  r = run({examples + "/cube.off", "pts.txt"});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, "vornel: warning: reading 'pts.txt': assuming file is "
-                   "list of coordinates\n");
-  f = threeds::read(bytes_of(r.out));
-  ASSERT_TRUE(f.ok) << f.err;
-  ASSERT_EQ(f.meshes.size(), 1u);
-  ASSERT_EQ(f.meshes[0].verts.size(), 10u);
-  EXPECT_EQ(f.meshes[0].faces.size(), 12u);
-  EXPECT_EQ(f.meshes[0].verts[9], (std::array<float, 3>{4, 5, 6}));
+  struct read_case {
+    std::vector<std::string> args;
+    std::string err;
+    size_t verts, faces;
+    size_t at; // a vertex to check, and where it must be
+    std::array<float, 3> vert;
+  };
+  const std::vector<read_case> cases = {
+      {{"points.off"}, "", 3, 0, 1, {1, 2, 3}},
+      // A hull program's output: read with a warning, converted all the
+      // same.
+      {{"hull.off"},
+       "vornel: warning: reading 'hull.off': assuming file has Qhull OFF "
+       "output format\n",
+       4, 1, 3, {0, 0, 1}},
+      // A plain list of coordinates, after an OFF file: one warning, and
+      // the points follow the cube's vertices.
+      {{examples + "/cube.off", "pts.txt"},
+       "vornel: warning: reading 'pts.txt': assuming file is list of "
+       "coordinates\n",
+       10, 12, 9, {4, 5, 6}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.args.back());
+    run_result r = run(c.args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, c.err);
+    threeds::file f = threeds::read(bytes_of(r.out));
+    expect_nodes_match_meshes(f);
+    ASSERT_EQ(f.meshes.size(), 1u);
+    ASSERT_EQ(f.meshes[0].verts.size(), c.verts);
+    EXPECT_EQ(f.meshes[0].faces.size(), c.faces);
+    EXPECT_EQ(f.meshes[0].verts[c.at], c.vert);
+  }
 
   // A face the tessellator fails on (a corner beyond single precision) is
   // not lost in silence.
   spit(path("huge.off"), "OFF\n4 1 0\n0 0 0\n1e39 0 0\n1 1 0\n0 1 0\n"
                          "4 0 1 2 3\n");
-  r = run({"huge.off"});
+  run_result r = run({"huge.off"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "vornel: warning: triangulating face 0: a coordinate is "
                    "too large\n");
