@@ -1,7 +1,6 @@
 #include "base/parse_utils.h"
 
 #include <cctype>
-#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cmath>
@@ -9,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <strings.h>
 
 namespace {
 
@@ -97,7 +95,6 @@ bool parse_int(const char *text, int *value, char *errmsg)
   if (!text)
     text = "";
   char *end;
-  errno = 0;
   long long v = std::strtoll(text, &end, 10);
   if (end == text || *skip_ws(end) != '\0') {
     set_msg(errmsg, "not an integer");
@@ -167,27 +164,38 @@ bool read_double_item(const char *tok, std::vector<double> &values,
   return true;
 }
 
-} // namespace
-
-bool parse_int_list(char *text, std::vector<int> &values, char *errmsg,
-                    bool non_negative, int max_count, const char *delims)
+// The strtok walk shared by the list readers: read_item appends one value
+// or sets the message; what names the values in the count message.
+template <typename T, typename ReadItem>
+bool read_list(char *text, std::vector<T> &values, char *errmsg,
+               int max_count, const char *delims, const char *what,
+               ReadItem read_item)
 {
   values.clear();
   clear_msg(errmsg);
   if (!text)
     return true;
-  int n = 0;
   for (char *tok = std::strtok(text, delims); tok;
        tok = std::strtok(nullptr, delims)) {
-    if (max_count > 0 && n >= max_count) {
-      set_msg(errmsg, "more than %d integers given", max_count);
+    if (max_count > 0 && values.size() >= (size_t)max_count) {
+      set_msg(errmsg, "more than %d %s given", max_count, what);
       return false;
     }
-    if (!read_int_item(tok, values, errmsg, non_negative))
+    if (!read_item(tok))
       return false;
-    n++;
   }
   return true;
+}
+
+} // namespace
+
+bool parse_int_list(char *text, std::vector<int> &values, char *errmsg,
+                    bool non_negative, int max_count, const char *delims)
+{
+  return read_list(text, values, errmsg, max_count, delims, "integers",
+                   [&](const char *tok) {
+                     return read_int_item(tok, values, errmsg, non_negative);
+                   });
 }
 
 bool parse_int_parts(const std::vector<char *> &parts,
@@ -205,22 +213,10 @@ bool parse_int_parts(const std::vector<char *> &parts,
 bool parse_double_list(char *text, std::vector<double> &values, char *errmsg,
                        int max_count, const char *delims)
 {
-  values.clear();
-  clear_msg(errmsg);
-  if (!text)
-    return true;
-  int n = 0;
-  for (char *tok = std::strtok(text, delims); tok;
-       tok = std::strtok(nullptr, delims)) {
-    if (max_count > 0 && n >= max_count) {
-      set_msg(errmsg, "more than %d numbers given", max_count);
-      return false;
-    }
-    if (!read_double_item(tok, values, errmsg))
-      return false;
-    n++;
-  }
-  return true;
+  return read_list(text, values, errmsg, max_count, delims, "numbers",
+                   [&](const char *tok) {
+                     return read_double_item(tok, values, errmsg);
+                   });
 }
 
 bool parse_double_parts(const std::vector<char *> &parts,
