@@ -10,12 +10,17 @@
 
 namespace {
 
+void skip_space(const char *&p)
+{
+  while (isspace((unsigned char)*p))
+    p++;
+}
+
 // " %lf": optional whitespace, then a number as the C library reads it.
 // strtod has defined behaviour on overflow (it gives an infinity).
 bool scan_number(const char *&p, double *val)
 {
-  while (isspace((unsigned char)*p))
-    p++;
+  skip_space(p);
   char *end = nullptr;
   const double v = strtod(p, &end);
   if (end == p)
@@ -23,12 +28,6 @@ bool scan_number(const char *&p, double *val)
   *val = v;
   p = end;
   return true;
-}
-
-void skip_space(const char *&p)
-{
-  while (isspace((unsigned char)*p))
-    p++;
 }
 
 // Exactly n numbers separated by sep (a comma, or 0 for whitespace alone),
