@@ -44,15 +44,10 @@ void approximate_fraction(double x, int *num, int *den, double tol,
   x *= sign;
   const double d = std::trunc(
       fraction_denominator(x, &tol, max_depth) + 0.5);
+  const double n = std::trunc(d * x + 0.5);
   // A denominator or numerator beyond the int range (or a NaN from a
   // non-finite x) means no usable fraction was found.
-  if (!(d >= 0 && d <= INT_MAX)) {
-    *num = 0;
-    *den = 0;
-    return;
-  }
-  const double n = std::trunc(d * x + 0.5);
-  if (!(n >= 0 && n <= INT_MAX)) {
+  if (!(d >= 0 && d <= INT_MAX && n >= 0 && n <= INT_MAX)) {
     *num = 0;
     *den = 0;
     return;
