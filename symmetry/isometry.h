@@ -29,6 +29,14 @@ enum {
   sym_Ih
 };
 
+// The central inversion, x -> -x.
+inline mat4 inversion_matrix()
+{
+  mat4 m;
+  m[0] = m[5] = m[10] = -1.0;
+  return m;
+}
+
 // Classification of one 4x4 transform.
 class isometry {
 public:

@@ -18,13 +18,6 @@ void set_msg(char *errmsg, const char *msg)
     snprintf(errmsg, MSG_SZ, "%s", msg);
 }
 
-mat4 inversion()
-{
-  mat4 m;
-  m[0] = m[5] = m[10] = -1.0;
-  return m;
-}
-
 const double deg2rad = M_PI / 180.0;
 
 } // namespace
@@ -54,7 +47,7 @@ sym_realignment::sym_realignment(const sym_group &sym)
   factors.push_back({ident});
   if (type == sym_C1 || type == sym_C || type == sym_D || type == sym_T ||
       type == sym_O || type == sym_I)
-    factors.push_back({ident, inversion()});
+    factors.push_back({ident, inversion_matrix()});
   if (type == sym_C || type == sym_Cv || type == sym_Ch || type == sym_S)
     factors.push_back({ident, rx});
   // the half-turn about X belongs to T and Td; the quarter-turn about Z

@@ -236,11 +236,8 @@ bool test_symmetry_candidate(const geom_if &hull, const col_geom_v &merged,
     for (auto &p : to)
       p = -p;
   trans = make_points_alignment(from, to);
-  if (improper) {
-    mat4 inv;
-    inv[0] = inv[5] = inv[10] = -1.0;
-    trans = inv * trans;
-  }
+  if (improper)
+    trans = inversion_matrix() * trans;
 
   col_geom_v copy(merged);
   transform_vertices(copy, trans);

@@ -6,13 +6,6 @@
 
 namespace {
 
-mat4 inversion()
-{
-  mat4 m;
-  m[0] = m[5] = m[10] = -1.0;
-  return m;
-}
-
 mat4 reflection(const coord3 &norm)
 {
   const coord3 u = norm.unit();
@@ -89,7 +82,7 @@ transform_set gen_S(int n)
 
 // generators of the types without a number
 transform_set gen_C1() { return pair_set(mat4()); }
-transform_set gen_Ci() { return pair_set(inversion()); }
+transform_set gen_Ci() { return pair_set(inversion_matrix()); }
 transform_set gen_Cs() { return pair_set(reflection(unit_z)); }
 
 transform_set gen_T()
@@ -107,7 +100,7 @@ transform_set gen_Td()
 transform_set gen_Th()
 {
   transform_set ts = gen_T();
-  return ts *= pair_set(inversion());
+  return ts *= pair_set(inversion_matrix());
 }
 
 transform_set gen_O()
@@ -119,7 +112,7 @@ transform_set gen_O()
 transform_set gen_Oh()
 {
   transform_set ts = gen_O();
-  return ts *= pair_set(inversion());
+  return ts *= pair_set(inversion_matrix());
 }
 
 transform_set gen_I()
@@ -131,7 +124,7 @@ transform_set gen_I()
 transform_set gen_Ih()
 {
   transform_set ts = gen_I();
-  return ts *= pair_set(inversion());
+  return ts *= pair_set(inversion_matrix());
 }
 
 typedef transform_set (*gen_n_fn)(int);
