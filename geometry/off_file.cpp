@@ -459,13 +459,20 @@ bool read_off(FILE *file, geom_if &geom, char *errmsg)
     return fail();
   };
 
+  // The next line that is not blank: 0 found, 1 end of stream, -1 error.
+  const auto next_filled_line = [&](void) {
+    int r;
+    while ((r = reader.next(&line)) == 0) {
+      line_no++;
+      if (!is_blank(line))
+        break;
+    }
+    return r;
+  };
+
   // The header: the first line that is not blank.
   static char empty_text[] = "";
-  while ((ret = reader.next(&line)) == 0) {
-    line_no++;
-    if (!is_blank(line))
-      break;
-  }
+  ret = next_filled_line();
   if (ret < 0)
     return read_error();
   if (ret == 1)
@@ -503,11 +510,7 @@ bool read_off(FILE *file, geom_if &geom, char *errmsg)
   }
 
   if (!have_counts) {
-    while ((ret = reader.next(&line)) == 0) {
-      line_no++;
-      if (!is_blank(line))
-        break;
-    }
+    ret = next_filled_line();
     if (ret < 0)
       return read_error();
     const count_scan scan = (ret == 1)
