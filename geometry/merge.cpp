@@ -68,17 +68,18 @@ colour_value pick_run_colour(const vector<colour_value> &cols, int blend_type)
   }
 }
 
-// Colour of a run whose members' old indices are given in sorted order.
-template <typename Get>
-colour_value run_colour(const elem_colour_map &cols, int count, Get old_idx,
-                        int blend_type)
+// Colour of the run recs[start] to recs[end] (vertex or element records,
+// in sorted order), from the old colours of its members.
+template <typename Rec>
+colour_value run_colour(const elem_colour_map &cols, const vector<Rec> &recs,
+                        int start, int end, int blend_type)
 {
-  if (count == 1 || blend_type == 0)
-    return lookup_colour(cols, old_idx(0));
+  if (start == end || blend_type == 0)
+    return lookup_colour(cols, recs[start].old_idx);
   vector<colour_value> rgba;
   bool other_seen = false;
-  for (int i = 0; i < count; i++) {
-    const colour_value c = lookup_colour(cols, old_idx(i));
+  for (int i = start; i <= end; i++) {
+    const colour_value c = lookup_colour(cols, recs[i].old_idx);
     if (c == invisible_colour)
       continue;
     if (c.is_value())
@@ -89,24 +90,6 @@ colour_value run_colour(const elem_colour_map &cols, int count, Get old_idx,
   if (!rgba.empty())
     return pick_run_colour(rgba, blend_type);
   return other_seen ? colour_value() : invisible_colour;
-}
-
-colour_value vertex_run_colour(const elem_colour_map &cols,
-                               const vector<vertex_merge_rec> &recs,
-                               int start, int end, int blend_type)
-{
-  return run_colour(
-      cols, end - start + 1,
-      [&](int i) { return recs[start + i].old_idx; }, blend_type);
-}
-
-colour_value element_run_colour(const elem_colour_map &cols,
-                                const vector<elem_merge_rec> &recs, int start,
-                                int end, int blend_type)
-{
-  return run_colour(
-      cols, end - start + 1,
-      [&](int i) { return recs[start + i].old_idx; }, blend_type);
 }
 
 // Every class holds exactly two members, one below split and one at or
@@ -173,14 +156,12 @@ void merge_coincident_vertices(geom_if &geom, const string &elems,
       else {
         run++;
         if (cg)
-          recs[start].col =
-              vertex_run_colour(old_cols, recs, start, i, blend_type);
+          recs[start].col = run_colour(old_cols, recs, start, i, blend_type);
         start = i + 1;
       }
     }
     if (cg)
-      recs[start].col =
-          vertex_run_colour(old_cols, recs, start, n - 1, blend_type);
+      recs[start].col = run_colour(old_cols, recs, start, n - 1, blend_type);
     tabs.merge[recs[n - 1].old_idx] = run;
   }
 
@@ -248,8 +229,7 @@ void merge_coincident_elements(vector<vector<int>> &list, char letter,
       int start = 0;
       auto end_run = [&](int end) {
         if (cols)
-          recs[start].col =
-              element_run_colour(old_cols, recs, start, end, blend_type);
+          recs[start].col = run_colour(old_cols, recs, start, end, blend_type);
         if (classes)
           for (int k = start; k <= end; k++)
             recs[start].members.push_back(recs[k].old_idx);
@@ -326,25 +306,20 @@ bool merge_coincident_split(geom_if &geom, const string &elems,
   if (splits && !classes_pair_up((*target)[0], nv, splits[0]))
     return false;
 
-  if (!geom.view_edges().empty()) {
-    merge_coincident_elements(geom.edge_store(), 'e', elems,
-                              cg ? &cg->edge_colours() : nullptr,
-                              target ? &(*target)[1] : nullptr, blend_type,
+  // Edges (kind 1) or faces (kind 2); false when the check fails.
+  auto merge_list = [&](vector<vector<int>> &list, char letter,
+                        elem_colour_map *cols, int kind, int count) {
+    if (list.empty())
+      return true;
+    merge_coincident_elements(list, letter, elems, cols,
+                              target ? &(*target)[kind] : nullptr, blend_type,
                               tabs);
-    if (splits && !classes_pair_up((*target)[1], ne, splits[1]))
-      return false;
-  }
-
-  if (!geom.view_faces().empty()) {
-    merge_coincident_elements(geom.face_store(), 'f', elems,
-                              cg ? &cg->face_colours() : nullptr,
-                              target ? &(*target)[2] : nullptr, blend_type,
-                              tabs);
-    if (splits && !classes_pair_up((*target)[2], nf, splits[2]))
-      return false;
-  }
-
-  return true;
+    return !splits || classes_pair_up((*target)[kind], count, splits[kind]);
+  };
+  return merge_list(geom.edge_store(), 'e', cg ? &cg->edge_colours() : nullptr,
+                    1, ne) &&
+         merge_list(geom.face_store(), 'f', cg ? &cg->face_colours() : nullptr,
+                    2, nf);
 }
 
 } // namespace
