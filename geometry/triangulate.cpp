@@ -95,17 +95,12 @@ void add_triangles(tess_polygon_data &data)
   for (const auto &kv : side_counts) {
     if (kv.second != 2)
       continue;
-    bool stored = false;
-    for (const std::vector<int> &e : geom.view_edges())
-      if (e == kv.first) {
-        stored = true;
-        break;
-      }
-    if (stored)
-      continue;
+    // append_edge gives an equal stored edge back instead of adding it; that
+    // edge keeps its own colour.
+    const int e_count = static_cast<int>(geom.view_edges().size());
     std::vector<int> e = kv.first;
     const int e_idx = geom.append_edge(e);
-    if (data.colours)
+    if (data.colours && e_idx == e_count)
       data.colours->set_edge_colour(e_idx, data.new_colour);
   }
 }

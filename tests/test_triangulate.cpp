@@ -184,6 +184,20 @@ TEST(Triangulate, PlainGeometryAndTrianglesOnly)
   EXPECT_EQ(g.view_edges().size(), 1u); // the quad's diagonal
 }
 
+TEST(Triangulate, StoredDiagonalKeepsItsColour)
+{
+  // Both diagonals of a square stored beforehand: the one the split uses is
+  // found, not added again, and neither takes the new colour.
+  col_geom_v g = planar_face({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+  g.append_coloured_edge(0, 2, colour_value(8));
+  g.append_coloured_edge(1, 3, colour_value(9));
+  triangulate_faces(g, colour_value(5), GLU_TESS_WINDING_NONZERO, nullptr);
+  EXPECT_EQ(g.view_faces().size(), 2u);
+  EXPECT_EQ(g.view_edges(), (std::vector<std::vector<int>>{{0, 2}, {1, 3}}));
+  EXPECT_EQ(g.edge_colours(),
+            (elem_colour_map{{0, colour_value(8)}, {1, colour_value(9)}}));
+}
+
 TEST(Triangulate, WindingRuleRange)
 {
   face_tessellator t;
