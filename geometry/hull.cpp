@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
+#include "base/bound_shapes.h"
 #include "base/msg_buf.h"
 #include "geometry/merge.h"
 
@@ -224,13 +224,9 @@ int compute_hull_with_retry(geom_if &geom, bool append, string qhull_options,
     return -1; // no extent to retry with
 
   // The hull failed: look at the extent of the points.
-  const vector<coord3> &verts = geom.view_vertices();
-  coord3 lo(1e100, 1e100, 1e100), hi(-1e100, -1e100, -1e100);
-  for (const coord3 &v : verts)
-    for (int k = 0; k < 3; k++) {
-      lo[k] = std::min(lo[k], v[k]);
-      hi[k] = std::max(hi[k], v[k]);
-    }
+  const bound_box box(geom.view_vertices());
+  const coord3 &lo = box.min;
+  const coord3 &hi = box.max;
   pair<double, int> ext[3];
   for (int k = 0; k < 3; k++)
     ext[k] = {hi[k] - lo[k], k};
@@ -247,7 +243,7 @@ int compute_hull_with_retry(geom_if &geom, bool append, string qhull_options,
     // Flat input (or precision trouble): hull again with points off the
     // plane, then take them away.
     dim = 2;
-    const coord3 centre = (lo + hi) * 0.5;
+    const coord3 centre = box.get_centre();
     coord3 aux[2];
     for (int i = 0; i < 2; i++) {
       aux[i] = centre;
