@@ -79,11 +79,11 @@ int geom_if::append_edge_between(int a, int b)
 
 int geom_if::append_edges(const std::vector<std::vector<int>> &edges)
 {
-  const std::vector<std::vector<int>> es = edges;
-  for (const std::vector<int> &e : es) {
-    std::vector<int> ec = e;
-    append_edge(ec);
-  }
+  // A copy first, so the list may be this geometry's own edges; append_edge
+  // sorts the copied entries.
+  std::vector<std::vector<int>> es = edges;
+  for (std::vector<int> &e : es)
+    append_edge(e);
   return static_cast<int>(view_edges().size()) - 1;
 }
 
@@ -253,10 +253,7 @@ void geom_if::add_face_edges()
   const std::vector<std::vector<int>> old_edges = view_edges();
   clear_edge_list();
   collect_face_edges(*this, edge_store());
-  for (const std::vector<int> &e : old_edges) {
-    std::vector<int> ec = e;
-    append_edge(ec);
-  }
+  append_edges(old_edges);
 }
 
 bool geom_if::read_input(std::string name, char *errmsg)
