@@ -10,19 +10,6 @@
 
 namespace {
 
-template <typename... Args>
-void set_msg(char *errmsg, const char *fmt, Args... args)
-{
-  if (errmsg)
-    snprintf(errmsg, MSG_SZ, fmt, args...);
-}
-
-void set_msg(char *errmsg, const char *text)
-{
-  if (errmsg)
-    snprintf(errmsg, MSG_SZ, "%s", text);
-}
-
 // Copy at most MSG_SZ - 1 characters of src into dst (MSG_SZ bytes); a
 // null src copies as the empty text.
 void copy_text(char *dst, const char *src)
@@ -328,7 +315,7 @@ colour_value hsl_to_rgb(double h, double s, double l, double a)
 bool colour_value::read_text(const char *text, char *errmsg)
 {
   set_index(-2);
-  set_msg(errmsg, "");
+  clear_msg(errmsg);
   char collapsed[MSG_SZ];
   copy_text(collapsed, text);
   collapse_whitespace(collapsed);
@@ -511,7 +498,7 @@ bool colour_value::read_hex(const char *text, char *errmsg)
 bool colour_value::read_hsva(const char *text, char *errmsg)
 {
   if (!text || (*text != 'H' && *text != 'h') || !text[1]) {
-    set_msg(errmsg, "");
+    clear_msg(errmsg);
     return false;
   }
   char buf[MSG_SZ];
@@ -520,7 +507,7 @@ bool colour_value::read_hsva(const char *text, char *errmsg)
   if (!parse_double_list(buf, values, errmsg, 4, ","))
     return false;
   if (values.empty()) { // only delimiters after the letter: no hue to read
-    set_msg(errmsg, "");
+    clear_msg(errmsg);
     return false;
   }
   for (size_t i = 1; i < values.size(); i++) {

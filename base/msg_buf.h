@@ -6,4 +6,15 @@
 constexpr int errmsg_size = 256;
 constexpr int MSG_SZ = errmsg_size;
 
+// Writes a printf-style text into errmsg, cut to fit; callers may pass no
+// buffer.
+void set_msg(char *errmsg, const char *fmt, ...)
+    __attribute__((format(printf, 2, 3)));
+
+inline void clear_msg(char *errmsg)
+{
+  if (errmsg)
+    *errmsg = '\0';
+}
+
 #endif

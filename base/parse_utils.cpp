@@ -1,5 +1,7 @@
 #include "base/parse_utils.h"
 
+#include "base/msg_buf.h"
+
 #include <cctype>
 #include <climits>
 #include <cstdint>
@@ -31,25 +33,6 @@ bool read_whole_double(const char *text, double *value)
     return false;
   *value = v;
   return true;
-}
-
-void set_msg(char *errmsg, const char *fmt, ...)
-    __attribute__((format(printf, 2, 3)));
-
-void set_msg(char *errmsg, const char *fmt, ...)
-{
-  if (!errmsg)
-    return;
-  va_list ap;
-  va_start(ap, fmt);
-  std::vsnprintf(errmsg, MSG_SZ, fmt, ap);
-  va_end(ap);
-}
-
-void clear_msg(char *errmsg)
-{
-  if (errmsg)
-    *errmsg = '\0';
 }
 
 void to_lower(std::string &s)

@@ -19,18 +19,6 @@ using std::vector;
 
 namespace {
 
-void set_msg(char *errmsg, const char *text)
-{
-  if (errmsg)
-    snprintf(errmsg, MSG_SZ, "%s", text);
-}
-
-void clear_msg(char *errmsg)
-{
-  if (errmsg)
-    errmsg[0] = '\0';
-}
-
 // qhull has no defence against NaN or infinite coordinates (it crashes or
 // builds nonsense), so such input never reaches it.
 bool all_finite(const vector<coord3> &verts)

@@ -15,19 +15,6 @@
 
 namespace {
 
-void set_msg(char *errmsg, const char *fmt, ...)
-    __attribute__((format(printf, 2, 3)));
-
-void set_msg(char *errmsg, const char *fmt, ...)
-{
-  if (!errmsg)
-    return;
-  va_list args;
-  va_start(args, fmt);
-  vsnprintf(errmsg, MSG_SZ, fmt, args);
-  va_end(args);
-}
-
 inline bool is_space(char c)
 {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' ||

@@ -12,12 +12,6 @@
 
 namespace {
 
-void set_msg(char *errmsg, const char *msg)
-{
-  if (errmsg)
-    snprintf(errmsg, MSG_SZ, "%s", msg);
-}
-
 const double deg2rad = M_PI / 180.0;
 
 } // namespace
@@ -241,7 +235,7 @@ bool sym_realignment::read_text(const char *text, char *errmsg)
   if (!type_part.empty()) {
     char msg[MSG_SZ];
     if (!parse_int(type_part.c_str(), &type, msg)) {
-      set_msg(errmsg, (std::string("fixed type: ") + msg).c_str());
+      set_msg(errmsg, "fixed type: %s", msg);
       return false;
     }
   }
@@ -254,7 +248,7 @@ bool sym_realignment::read_text(const char *text, char *errmsg)
     std::vector<char> buf(vars_part.begin(), vars_part.end());
     buf.push_back('\0');
     if (!parse_double_list(buf.data(), vals, msg, 0, ":")) {
-      set_msg(errmsg, (std::string("free variables: ") + msg).c_str());
+      set_msg(errmsg, "free variables: %s", msg);
       return false;
     }
   }

@@ -19,12 +19,6 @@ const char *const type_names[] = {"Unknown", "C1", "Ci", "Cs", "C",  "Cv",
 
 bool takes_number(int type) { return type >= sym_C && type <= sym_S; }
 
-void set_msg(char *errmsg, const char *msg)
-{
-  if (errmsg)
-    snprintf(errmsg, MSG_SZ, "%s", msg);
-}
-
 } // namespace
 
 const char *sym_type_name(int type)
