@@ -44,21 +44,11 @@ int main(int argc, char **argv)
         merged.append_geom(geom);
     }
 
-    // Triangulation gives back a geometry of triangles unchanged (same
-    // faces, order and colours), so it is only run when it has work to do.
-    bool all_triangles = true;
-    for (const auto &face : merged.view_faces())
-      if (face.size() != 3) {
-        all_triangles = false;
-        break;
-      }
-    if (!all_triangles) {
-      // A face the tessellator fails on loses triangles: say so.
-      triangulate_faces(merged, colour_value(), GLU_TESS_WINDING_NONZERO,
-                        nullptr, errmsg);
-      if (*errmsg)
-        opts.report_warning(errmsg);
-    }
+    // A face the tessellator fails on loses triangles: say so.
+    triangulate_faces(merged, colour_value(), GLU_TESS_WINDING_NONZERO,
+                      nullptr, errmsg);
+    if (*errmsg)
+      opts.report_warning(errmsg);
 
     file = build_3ds_file(merged, errmsg);
     if (!file)

@@ -1,7 +1,9 @@
 #include "geometry/triangulate.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <numeric>
 
 #include "base/msg_buf.h"
 
@@ -123,8 +125,25 @@ const char *tess_error_text(int error)
 void triangulate_faces(geom_if &geom, colour_value new_col, int winding_rule,
                        std::vector<int> *face_map, char *errmsg)
 {
-  if (errmsg)
-    *errmsg = '\0';
+  clear_msg(errmsg);
+  // A geometry of triangles comes back as it was (same faces, order and
+  // colours), so the rebuild is skipped; only colours that name no face
+  // go, as they would in the rebuild.
+  const std::vector<std::vector<int>> &cur = geom.view_faces();
+  if (std::all_of(cur.begin(), cur.end(),
+                  [](const std::vector<int> &f) { return f.size() == 3; })) {
+    if (face_map) {
+      face_map->resize(cur.size());
+      std::iota(face_map->begin(), face_map->end(), 0);
+    }
+    if (col_geom *cols = dynamic_cast<col_geom *>(&geom)) {
+      elem_colour_map &fc = cols->face_colours();
+      fc.erase(fc.begin(), fc.lower_bound(0));
+      fc.erase(fc.lower_bound(static_cast<int>(cur.size())), fc.end());
+    }
+    return;
+  }
+
   face_tessellator ftess;
   if (winding_rule >= 0)
     ftess.set_winding_rule(static_cast<unsigned int>(winding_rule));

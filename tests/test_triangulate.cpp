@@ -184,6 +184,26 @@ TEST(Triangulate, PlainGeometryAndTrianglesOnly)
   EXPECT_EQ(g.view_edges().size(), 1u); // the quad's diagonal
 }
 
+TEST(Triangulate, ColouredTrianglesOnlyKeepFacesAndColours)
+{
+  col_geom_v g;
+  for (int i = 0; i < 4; i++)
+    g.append_vertex(coord3(i & 1, i >> 1, 0));
+  g.append_face_indices(0, 1, 3, -1);
+  g.append_face_indices(3, 2, 0, -1);
+  g.set_face_colour(1, rgba(10, 20, 30));
+  g.set_face_colour(5, colour_value(7)); // names no face
+  const auto faces = g.view_faces();
+  std::vector<int> face_map = {99};
+  triangulate_faces(g, colour_value(3), GLU_TESS_WINDING_NONZERO, &face_map);
+  EXPECT_EQ(g.view_faces(), faces);
+  EXPECT_EQ(face_map, (std::vector<int>{0, 1}));
+  EXPECT_FALSE(g.get_face_colour(0).is_set());
+  EXPECT_EQ(g.get_face_colour(1), rgba(10, 20, 30));
+  EXPECT_EQ(g.face_colours().size(), 1u);
+  EXPECT_TRUE(g.view_edges().empty());
+}
+
 TEST(Triangulate, StoredDiagonalKeepsItsColour)
 {
   // Both diagonals of a square stored beforehand: the one the split uses is
