@@ -31,13 +31,13 @@ void renumber_elem_colours(elem_colour_map &map,
   map.swap(renumbered);
 }
 
-namespace {
-
-colour_value lookup_colour(const elem_colour_map &map, int idx)
+colour_value get_elem_colour(const elem_colour_map &map, int idx)
 {
   auto it = map.find(idx);
   return it == map.end() ? colour_value() : it->second;
 }
+
+namespace {
 
 void append_shifted(elem_colour_map &to, const elem_colour_map &from,
                     int offset)
@@ -50,17 +50,17 @@ void append_shifted(elem_colour_map &to, const elem_colour_map &from,
 
 colour_value col_geom::get_vertex_colour(int idx) const
 {
-  return lookup_colour(v_cols, idx);
+  return get_elem_colour(v_cols, idx);
 }
 
 colour_value col_geom::get_edge_colour(int idx) const
 {
-  return lookup_colour(e_cols, idx);
+  return get_elem_colour(e_cols, idx);
 }
 
 colour_value col_geom::get_face_colour(int idx) const
 {
-  return lookup_colour(f_cols, idx);
+  return get_elem_colour(f_cols, idx);
 }
 
 void col_geom::append_colours(const col_geom &other, int v_off, int e_off,
@@ -140,7 +140,7 @@ void col_geom_v::add_face_edges()
   clear_edge_list();
   collect_face_edges(*this, edge_store());
   for (size_t i = 0; i < old_edges.size(); i++) {
-    const colour_value col = lookup_colour(old_cols, static_cast<int>(i));
+    const colour_value col = get_elem_colour(old_cols, static_cast<int>(i));
     std::vector<int> ec = old_edges[i];
     const int idx = append_edge(ec);
     set_elem_colour(edge_colours(), idx, col);

@@ -14,6 +14,9 @@ typedef std::map<int, colour_value> elem_colour_map;
 // Sets map[idx] = c when c is set, otherwise erases the entry for idx.
 void set_elem_colour(elem_colour_map &map, int idx, colour_value c);
 
+// The colour stored for idx, or the unset colour.
+colour_value get_elem_colour(const elem_colour_map &map, int idx);
+
 // Moves every entry to its new index; entries whose key is missing from
 // old_to_new or maps to -1 are dropped. An empty old_to_new changes nothing.
 void renumber_elem_colours(elem_colour_map &map,

@@ -166,11 +166,8 @@ bool compute_hull(geom_if &geom, bool append, string qhull_options,
         continue; // not an input point
       const int idx = geom.append_vertex(verts[id]);
       new_idx[id] = idx;
-      if (cg) {
-        auto it = cols.find(id);
-        if (it != cols.end())
-          cg->set_vertex_colour(idx, it->second);
-      }
+      if (cg)
+        cg->set_vertex_colour(idx, get_elem_colour(cols, id));
     }
   }
   auto final_idx = [&](int id) {

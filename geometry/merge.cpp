@@ -45,12 +45,6 @@ bool has_letter(const string &elems, char c)
   return elems.find(c) != string::npos;
 }
 
-colour_value lookup_colour(const elem_colour_map &cols, int idx)
-{
-  auto it = cols.find(idx);
-  return it == cols.end() ? colour_value() : it->second;
-}
-
 colour_value pick_run_colour(const vector<colour_value> &cols, int blend_type)
 {
   switch (blend_type) {
@@ -75,11 +69,11 @@ colour_value run_colour(const elem_colour_map &cols, const vector<Rec> &recs,
                         int start, int end, int blend_type)
 {
   if (start == end || blend_type == 0)
-    return lookup_colour(cols, recs[start].old_idx);
+    return get_elem_colour(cols, recs[start].old_idx);
   vector<colour_value> rgba;
   bool other_seen = false;
   for (int i = start; i <= end; i++) {
-    const colour_value c = lookup_colour(cols, recs[i].old_idx);
+    const colour_value c = get_elem_colour(cols, recs[i].old_idx);
     if (c == invisible_colour)
       continue;
     if (c.is_value())
@@ -173,7 +167,7 @@ void merge_coincident_vertices(geom_if &geom, const string &elems,
       last = (int)verts.size() - 1;
       if (cg) {
         const colour_value c =
-            has_v ? rec.col : lookup_colour(old_cols, rec.old_idx);
+            has_v ? rec.col : get_elem_colour(old_cols, rec.old_idx);
         set_elem_colour(cg->vertex_colours(), last, c);
       }
     }
@@ -267,7 +261,7 @@ void merge_coincident_elements(vector<vector<int>> &list, char letter,
       (*classes)[idx] = set<int>(rec.members.begin(), rec.members.end());
     if (cols) {
       const colour_value c =
-          merge_kind ? rec.col : lookup_colour(old_cols, rec.old_idx);
+          merge_kind ? rec.col : get_elem_colour(old_cols, rec.old_idx);
       set_elem_colour(*cols, idx, c);
     }
   }

@@ -171,12 +171,7 @@ void triangulate_faces(geom_if &geom, colour_value new_col, int winding_rule,
     const std::vector<int> &face = faces[i];
     if (face.size() < 3)
       continue;
-    colour_value fc;
-    if (cols) {
-      auto it = old_cols.find(static_cast<int>(i));
-      if (it != old_cols.end())
-        fc = it->second;
-    }
+    const colour_value fc = get_elem_colour(old_cols, static_cast<int>(i));
     if (face.size() == 3) {
       const int idx = geom.append_face(face);
       if (cols)
