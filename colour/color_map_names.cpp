@@ -167,7 +167,7 @@ color_map *make_fixed_and_spread(const char *word, const char *map_name,
 {
   int size = -1;
   char msg[MSG_SZ];
-  if (*digits) {
+  if (after_digits != digits) {
     std::string num(digits, after_digits - digits);
     if (!parse_int(num.c_str(), &size, msg)) {
       set_msg(errmsg, "%s map: map size: %s", word, msg);
@@ -303,22 +303,29 @@ bool color_map_multi::init(const char *map_name, char *errmsg)
 
 namespace {
 
-// Where a '#' comment starts in an inline entry. A '#' that begins the
-// colour text (the entry, or what follows its '=') is a hexadecimal
-// colour, since a comment there would leave no colour at all.
+// A '#' and 6 or 8 hex digits, ending at a blank, a '#' or the end.
+size_t hex_colour_length(const char *p)
+{
+  if (*p != '#')
+    return 0;
+  size_t n = 1;
+  while (std::isxdigit((unsigned char)p[n]))
+    n++;
+  const char end = p[n];
+  const bool ends = !end || end == '#' || std::isspace((unsigned char)end);
+  return ends && (n == 7 || n == 9) ? n : 0;
+}
+
+// Where a '#' comment starts in an inline entry. A hexadecimal colour that
+// begins the colour text (the entry, or what follows its '=') is no
+// comment, since a comment there would leave no colour at all.
 char *inline_comment(char *entry)
 {
   char *p = entry + std::strspn(entry, " \t\r\n\f\v");
-  if (*p != '#') {
-    if (char *eq = std::strchr(p, '=')) {
-      char *q = eq + 1 + std::strspn(eq + 1, " \t\r\n\f\v");
-      if (*q == '#' && !std::memchr(p, '#', eq - p))
-        p = q;
-    }
-  }
-  if (*p == '#')
-    p++;
-  return std::strchr(p, '#');
+  char *eq = std::strchr(p, '=');
+  if (eq && !std::memchr(p, '#', eq - p))
+    p = eq + 1 + std::strspn(eq + 1, " \t\r\n\f\v");
+  return std::strchr(p + hex_colour_length(p), '#');
 }
 
 } // namespace
