@@ -221,15 +221,13 @@ void triangulate_faces(geom_if &geom, colour_value new_col, int winding_rule,
     }
   }
 
-  if (err_faces && errmsg) {
-    if (err_faces == 1)
-      snprintf(errmsg, MSG_SZ, "triangulating face %d: %s", first_err_face,
-               tess_error_text(first_err));
-    else
-      snprintf(errmsg, MSG_SZ,
-               "triangulating %d faces gave errors, the first, face %d: %s",
-               err_faces, first_err_face, tess_error_text(first_err));
-  }
+  if (err_faces == 1)
+    set_msg(errmsg, "triangulating face %d: %s", first_err_face,
+            tess_error_text(first_err));
+  else if (err_faces)
+    set_msg(errmsg,
+            "triangulating %d faces gave errors, the first, face %d: %s",
+            err_faces, first_err_face, tess_error_text(first_err));
 }
 
 void fan_triangulate(geom_if &geom, bool split_quads, colour_value new_col,
