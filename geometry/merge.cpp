@@ -290,7 +290,7 @@ bool merge_coincident_split(geom_if &geom, const string &elems,
   // Colours are renumbered with their elements also when classes are
   // kept, so that no colour is left on another element; they are not
   // blended then, each merged element keeps its kept member's colour.
-  col_geom *cg = dynamic_cast<col_geom *>(&geom);
+  col_geom *cg = colours_of(geom);
   if (target)
     blend_type = 0;
 
