@@ -140,7 +140,7 @@ bool add_split_meshes(Lib3dsFile *file, const geom_if &geom,
 
 } // namespace
 
-Lib3dsFile *build_3ds_file(const geom_if &geom, char *errmsg)
+l3ds_file_ptr build_3ds_file(const geom_if &geom, char *errmsg)
 {
   if (errmsg)
     *errmsg = '\0';
@@ -166,7 +166,7 @@ Lib3dsFile *build_3ds_file(const geom_if &geom, char *errmsg)
   }
   const int nfaces = static_cast<int>(face_ids.size());
 
-  Lib3dsFile *file = lib3ds_file_new();
+  l3ds_file_ptr file(lib3ds_file_new());
   if (!file) {
     fail_msg(errmsg, "out of memory");
     return nullptr;
@@ -176,7 +176,7 @@ Lib3dsFile *build_3ds_file(const geom_if &geom, char *errmsg)
   bool ok;
   if (nverts <= max_3ds_mesh_elems && nfaces <= max_3ds_mesh_elems)
     ok = add_mesh(
-        file, 0, nverts, [&](int i) -> const coord3 & { return geom.vertex_at(i); },
+        file.get(), 0, nverts, [&](int i) -> const coord3 & { return geom.vertex_at(i); },
         nfaces,
         [&](int i, Lib3dsWord *pts) {
           for (int j = 0; j < 3; j++)
@@ -184,12 +184,9 @@ Lib3dsFile *build_3ds_file(const geom_if &geom, char *errmsg)
         },
         errmsg);
   else
-    ok = add_split_meshes(file, geom, face_ids, errmsg);
-
-  if (!ok) {
-    lib3ds_file_free(file);
-    return nullptr;
-  }
+    ok = add_split_meshes(file.get(), geom, face_ids, errmsg);
+  if (!ok)
+    file.reset();
   return file;
 }
 
