@@ -9,29 +9,9 @@
 #include <unistd.h>
 
 #include "colour/color_map.h"
+#include "tests/colour_fixtures.h"
 
 namespace {
-
-colour_value rgba(int r, int g, int b, int a = 255)
-{
-  colour_value c;
-  c.index = -1;
-  c.red = (unsigned char)r;
-  c.green = (unsigned char)g;
-  c.blue = (unsigned char)b;
-  c.alpha = (unsigned char)a;
-  return c;
-}
-
-std::string show(colour_value c)
-{
-  if (c.is_index())
-    return "index " + std::to_string(c.index);
-  if (!c.is_value())
-    return "unset";
-  return "rgba(" + std::to_string(c.red) + "," + std::to_string(c.green) +
-         "," + std::to_string(c.blue) + "," + std::to_string(c.alpha) + ")";
-}
 
 const colour_value red = rgba(255, 0, 0);
 const colour_value green = rgba(0, 255, 0);
