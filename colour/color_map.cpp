@@ -8,8 +8,8 @@
 
 uint32_t park_miller_step(uint32_t x)
 {
-  // Schrage-free split of 16807 * x into 16-bit halves; no step overflows
-  // 32 bits.
+  // 16807 * x worked out on the 16-bit halves of x, so that no step
+  // overflows 32 bits.
   uint32_t lo = 16807 * (x & 0xffff);
   const uint32_t hi = 16807 * (x >> 16);
   lo += (hi & 0x7fff) << 16;
