@@ -372,4 +372,8 @@ TEST(ColorMapMap, EntriesAndClones)
   named.load_x11_colours();
   EXPECT_EQ(named.get_effective_size(), colour_name_count);
   EXPECT_EQ(named.get_entries().size(), (size_t)colour_name_count);
+  int navy = 0;
+  while (std::string(colour_name_table[navy].name) != "navyblue")
+    navy++;
+  EXPECT_EQ(show(named.get_colour(navy)), show(rgba(0, 0, 128)));
 }
