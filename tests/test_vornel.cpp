@@ -634,6 +634,29 @@ TEST_F(vornel_run, failed_saves_are_errors)
   }
 }
 
+// A dangling link given to -o gets the file it names; a loop is refused.
+TEST_F(vornel_run, links_given_to_o)
+{
+  const std::string cube = examples + "/cube.off";
+  ASSERT_EQ(symlink("made.3ds", path("dangling.3ds").c_str()), 0);
+  run_result r = run({cube, "-o", "dangling.3ds"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  struct stat st;
+  ASSERT_EQ(lstat(path("dangling.3ds").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_TRUE(threeds::read(bytes_of(slurp(path("made.3ds")))).ok);
+
+  ASSERT_EQ(symlink("loop.3ds", path("loop.3ds").c_str()), 0);
+  r = run({cube, "-o", "loop.3ds"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "vornel: error: could not save 3ds file 'loop.3ds': "
+                   "Too many levels of symbolic links\n");
+  ASSERT_EQ(lstat(path("loop.3ds").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(dir_entries(dir),
+            (std::set<std::string>{"dangling.3ds", "loop.3ds", "made.3ds"}));
+}
+
 // Devices are written in place, never replaced; a full one is an error.
 // The test makes its own device nodes, so a fault cannot harm the system's.
 TEST_F(vornel_run, devices_are_written_in_place)
