@@ -122,6 +122,52 @@ const char *tess_error_text(int error)
 
 } // namespace
 
+void tessellate_face(GLUtesselator *tess, const std::vector<int> &face,
+                     std::vector<GLdouble> &coords, tess_polygon_data &data)
+{
+  // The tessellator cannot cope with a coordinate that is not a number.
+  const geom_if &geom = *data.geometry;
+  coords.resize(3 * face.size());
+  bool nan_coord = false;
+  for (size_t j = 0; j < face.size(); j++) {
+    const coord3 &v = geom.vertex_at(face[j]);
+    for (int k = 0; k < 3; k++) {
+      coords[3 * j + k] = static_cast<double>(static_cast<float>(v[k]));
+      nan_coord = nan_coord || std::isnan(coords[3 * j + k]);
+    }
+  }
+  if (nan_coord) {
+    data.error = nan_error;
+    return;
+  }
+  if (!tess) {
+    data.error = GLU_OUT_OF_MEMORY;
+    return;
+  }
+  // The tessellator would open and close the contour itself, but reports
+  // that as an error, which would hide the real ones. The vertex data
+  // (entries of face) stay in place until the polygon ends.
+  gluTessBeginPolygon(tess, &data);
+  gluTessBeginContour(tess);
+  for (size_t j = 0; j < face.size(); j++)
+    gluTessVertex(tess, &coords[3 * j],
+                  const_cast<void *>(static_cast<const void *>(&face[j])));
+  gluTessEndContour(tess);
+  gluTessEndPolygon(tess);
+}
+
+void triangulation_warning(char *errmsg, int err_faces, int first_face,
+                           int first_error)
+{
+  if (err_faces == 1)
+    set_msg(errmsg, "triangulating face %d: %s", first_face,
+            tess_error_text(first_error));
+  else if (err_faces)
+    set_msg(errmsg,
+            "triangulating %d faces gave errors, the first, face %d: %s",
+            err_faces, first_face, tess_error_text(first_error));
+}
+
 void triangulate_faces(geom_if &geom, colour_value new_col, int winding_rule,
                        std::vector<int> *face_map, char *errmsg)
 {
@@ -176,6 +222,7 @@ void triangulate_faces(geom_if &geom, colour_value new_col, int winding_rule,
       const int idx = geom.append_face(face);
       if (cols)
         cols->set_face_colour(idx, fc);
+      std::vector<int>().swap(faces[i]);
       continue;
     }
 
@@ -184,35 +231,10 @@ void triangulate_faces(geom_if &geom, colour_value new_col, int winding_rule,
     data.colours = cols;
     data.face_colour = fc;
     data.new_colour = new_col;
-    // The tessellator cannot cope with a coordinate that is not a number.
-    const std::vector<int> &indices = face;
-    coords.resize(3 * face.size());
-    bool nan_coord = false;
-    for (size_t j = 0; j < indices.size(); j++) {
-      const coord3 &v = geom.vertex_at(indices[j]);
-      for (int k = 0; k < 3; k++) {
-        coords[3 * j + k] = static_cast<double>(static_cast<float>(v[k]));
-        nan_coord = nan_coord || std::isnan(coords[3 * j + k]);
-      }
-    }
-    if (nan_coord)
-      data.error = nan_error;
-    else if (!tess)
-      data.error = GLU_OUT_OF_MEMORY;
-    else {
-      // The tessellator would open and close the contour itself, but
-      // reports that as an error, which would hide the real ones. The
-      // vertex data (entries of the copied face list) stay in place until
-      // the polygon ends.
-      gluTessBeginPolygon(tess, &data);
-      gluTessBeginContour(tess);
-      for (size_t j = 0; j < indices.size(); j++)
-        gluTessVertex(tess, &coords[3 * j],
-                      const_cast<void *>(static_cast<const void *>(&indices[j])));
-      gluTessEndContour(tess);
-      gluTessEndPolygon(tess);
-      add_triangles(data);
-    }
+    tessellate_face(tess, face, coords, data);
+    add_triangles(data);
+    // The old face is done: its room goes to the triangles still to come.
+    std::vector<int>().swap(faces[i]);
     if (data.error) {
       if (!err_faces++) {
         first_err_face = static_cast<int>(i);
@@ -221,13 +243,7 @@ void triangulate_faces(geom_if &geom, colour_value new_col, int winding_rule,
     }
   }
 
-  if (err_faces == 1)
-    set_msg(errmsg, "triangulating face %d: %s", first_err_face,
-            tess_error_text(first_err));
-  else if (err_faces)
-    set_msg(errmsg,
-            "triangulating %d faces gave errors, the first, face %d: %s",
-            err_faces, first_err_face, tess_error_text(first_err));
+  triangulation_warning(errmsg, err_faces, first_err_face, first_err);
 }
 
 void fan_triangulate(geom_if &geom, bool split_quads, colour_value new_col,
