@@ -190,7 +190,10 @@ bool resolve_model(geom_if &geom, std::string name, char *errmsg)
   if (!built)
     return false;
 
-  if (dual)
-    replace_with_dual(geom);
+  if (dual && !replace_with_dual(geom, family_msg)) {
+    if (errmsg)
+      set_msg(errmsg, "%s", family_msg);
+    return false;
+  }
   return true;
 }
