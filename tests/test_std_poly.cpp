@@ -15,11 +15,11 @@
 #include "models/families.h"
 #include "models/std_poly.h"
 #include "models/std_poly_orient.h"
-#include "tests/solid_checks.h"
+#include "tests/poly_measures.h"
 
 namespace {
 
-using namespace solid_checks;
+using namespace poly_measures;
 
 const double phi = (1 + std::sqrt(5.0)) / 2;
 const double r2 = std::sqrt(2.0), r3 = std::sqrt(3.0);

@@ -12,11 +12,11 @@
 #include "geometry/geom_summary.h"
 #include "models/std_poly.h"
 #include "models/truncate.h"
-#include "tests/solid_checks.h"
+#include "tests/poly_measures.h"
 
 namespace {
 
-using namespace solid_checks;
+using namespace poly_measures;
 
 // Apex 0 at (0, 0, 1), base corners 1-4 at (+-1, +-1, 0); edges of length
 // sqrt 3 up the sides, 2 around the base.

@@ -13,11 +13,11 @@
 #include "geometry/geom_if.h"
 #include "models/std_poly.h"
 #include "models/vector_star.h"
-#include "tests/solid_checks.h"
+#include "tests/poly_measures.h"
 
 namespace {
 
-using namespace solid_checks;
+using namespace poly_measures;
 
 // Smallest and largest coordinates over the vertices.
 std::pair<coord3, coord3> bounds(const geom_if &g)

@@ -1,5 +1,5 @@
-#ifndef QUORLEN_TESTS_SOLID_CHECKS_H
-#define QUORLEN_TESTS_SOLID_CHECKS_H
+#ifndef QUORLEN_TESTS_POLY_MEASURES_H
+#define QUORLEN_TESTS_POLY_MEASURES_H
 
 // Measures of a polyhedron taken from its vertices and faces alone, for
 // holding built models to the mathematics of the solids they stand for.
@@ -12,7 +12,7 @@
 
 #include "geometry/geom_if.h"
 
-namespace solid_checks {
+namespace poly_measures {
 
 // Number of faces of each size.
 inline std::map<int, int> face_sizes(const geom_if &g)
@@ -119,6 +119,6 @@ inline double max_nonplanarity(const geom_if &g)
   return worst;
 }
 
-} // namespace solid_checks
+} // namespace poly_measures
 
 #endif
