@@ -505,6 +505,65 @@ TEST_F(vornel_run, built_in_names_give_their_models)
   }
 }
 
+// Polygon-based names become unit-edge solids: their areas are sums of
+// unit polygons (triangle t, square 1, pentagon p5, hexagon p6). A pentagram
+// face is filled as its star, a 10-gon of 8 triangles with 5 crossing
+// vertices, whose split sides are no longer the side faces' edges: each
+// star has 17 edges, so V - E + F = 20 - (34 + 20) + 26 = -8.
+TEST_F(vornel_run, polygon_names_give_unit_edge_solids)
+{
+  const double t = std::sqrt(3.0) / 4, p5 = 1.7204774005889669,
+               p6 = 3 * std::sqrt(3.0) / 2;
+  const double phi = (1 + std::sqrt(5.0)) / 2;
+  // The star of a unit pentagram: the inner pentagon and five tips.
+  const double inner = 1 / (phi * phi * phi), tip = 1 / (phi * phi);
+  const double star =
+      p5 * inner * inner + 5 * 0.5 * tip * tip * std::sin(M_PI / 5);
+  const struct {
+    const char *name;
+    size_t verts, tris;
+    int euler;
+    double area;
+  } cases[] = {
+      {"pri5", 10, 16, 2, 5 + 2 * p5},
+      {"pyr4", 5, 6, 2, 1 + 4 * t},
+      {"dip4", 6, 8, 2, 8 * t},
+      {"cup3", 9, 14, 2, 4 * t + 3 + p6},
+      {"ort3", 12, 20, 2, 8 * t + 6},
+      {"gyr5", 20, 36, 2, 10 * t + 10 + 2 * p5},
+      {"snu2", 8, 12, 2, 12 * t},
+      {"snu3", 12, 20, 2, 20 * t},
+      {"snu4", 16, 28, 2, 24 * t + 2},
+      {"pri6/2", 12, 16, 4, 2 * (3 + 2 * t)},
+      {"pri5/2", 20, 26, -8, 5 + 2 * star},
+      {"ant5/2", 20, 26, -8, 10 * t + 2 * star},
+      {"ant5/3", 20, 26, -8, 10 * t + 2 * star},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    run_result r = run({c.name, "-o", "out.3ds"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    threeds::file f = threeds::read(bytes_of(slurp(path("out.3ds"))));
+    expect_nodes_match_meshes(f);
+    ASSERT_EQ(f.meshes.size(), 1u);
+    EXPECT_EQ(f.meshes[0].verts.size(), c.verts);
+    EXPECT_EQ(f.meshes[0].faces.size(), c.tris);
+    const measures ms = measure(f.meshes[0]);
+    EXPECT_EQ(ms.euler, c.euler);
+    EXPECT_NEAR(ms.area, c.area, 1e-5);
+    unlink(path("out.3ds").c_str());
+  }
+
+  for (const char *name : {"pyr7", "cup7", "pyr7/8", "snu6/5"}) {
+    run_result r = run({name, "-o", "out.3ds"});
+    EXPECT_EQ(r.status, 1) << name;
+    EXPECT_EQ(r.err, std::string("vornel: error: could not open inputfile '") +
+                         name + "': polyhedron cannot have unit edges\n");
+    EXPECT_EQ(access(path("out.3ds").c_str(), F_OK), -1) << name;
+  }
+}
+
 TEST_F(vornel_run, files_and_built_in_names_merge_in_order)
 {
   run_result r = run({"-o", "out.3ds", examples + "/cube.off", "sym_C1",
