@@ -11,7 +11,9 @@
 #include "geometry/orient.h"
 #include "solids/bond.h"
 #include "tests/platonic_fixtures.h"
+#include "tests/solid_checks.h"
 
+using solid_checks::closed_and_oriented;
 using std::vector;
 
 namespace {
@@ -31,22 +33,6 @@ int face_at_x1(const geom_if &g)
       return f;
   }
   return -1;
-}
-
-// Every face side is run once each way: closed and consistently oriented.
-bool closed_and_oriented(const geom_if &g)
-{
-  std::map<vector<int>, vector<int>> efm;
-  make_edge_face_map(g, efm, true);
-  for (const auto &kv : efm)
-    if (kv.second[0] < 0 || kv.second[1] < 0)
-      return false;
-  std::map<vector<int>, vector<int>> by_occurrence;
-  make_edge_face_map(g, by_occurrence, false);
-  for (const auto &kv : by_occurrence)
-    if (kv.second.size() != 2)
-      return false;
-  return true;
 }
 
 double dist(const coord3 &a, const coord3 &b) { return (a - b).len(); }
@@ -84,7 +70,7 @@ TEST(bond_faces, fused_cubes_make_a_closed_box)
     // The part stands outside the face, not inside the cube.
     EXPECT_NEAR(min_x, -1, 1e-12);
     EXPECT_NEAR(max_x, 3, 1e-12);
-    EXPECT_TRUE(closed_and_oriented(g));
+    EXPECT_EQ(closed_and_oriented(g), "");
     for (const auto &face : g.view_faces())
       for (size_t j = 0; j < face.size(); j++)
         EXPECT_NEAR(dist(v[face[j]], v[face[(j + 1) % face.size()]]), 2, 1e-12);
@@ -150,7 +136,7 @@ TEST(close_holes, icosahedron_without_vertices_gets_pentagons)
     ASSERT_EQ(g.view_faces().size(), 20 - 5 * r.pentagons);
     ASSERT_TRUE(close_holes(g));
     ASSERT_EQ(g.view_faces().size(), 20 - 4 * r.pentagons);
-    EXPECT_TRUE(closed_and_oriented(g));
+    EXPECT_EQ(closed_and_oriented(g), "");
     vector<int> mins;
     for (size_t k = 0; k < r.pentagons; k++) {
       const vector<int> &p = g.face_at(g.view_faces().size() - r.pentagons + k);

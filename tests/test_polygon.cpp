@@ -12,11 +12,13 @@
 #include "geometry/geom_if.h"
 #include "models/services.h"
 #include "solids/polygon.h"
+#include "tests/polygon_checks.h"
 #include "tests/solid_checks.h"
 
 using std::map;
 using std::string;
-using namespace solid_checks;
+using namespace polygon_checks;
+using solid_checks::closed_and_oriented;
 
 namespace {
 
@@ -94,7 +96,7 @@ TEST(polygon_model, names_give_unit_edge_solids)
     expect_counts(g, r.c);
     EXPECT_LT(side_error(g), 1e-9);
     if (r.closed) {
-      EXPECT_TRUE(closed_and_oriented(g));
+      EXPECT_EQ(closed_and_oriented(g), "");
     }
   }
 }
@@ -343,7 +345,7 @@ TEST(polygon_build, polygon_and_dihedron)
   ASSERT_EQ(g.view_faces().size(), 1u);
   ASSERT_EQ(d.view_faces().size(), 2u);
   EXPECT_EQ(d.face_at(0).size(), 5u);
-  EXPECT_TRUE(closed_and_oriented(d));
+  EXPECT_EQ(closed_and_oriented(d), "");
   // {5/2}: vertex 1 is two fifths of a turn on, clockwise from above.
   EXPECT_NEAR(g.vertex_at(1).x, cos(4 * M_PI / 5), 1e-12);
   EXPECT_NEAR(g.vertex_at(1).y, -sin(4 * M_PI / 5), 1e-12);

@@ -8,11 +8,13 @@
 
 #include "geometry/geom_if.h"
 #include "solids/polygon.h"
+#include "tests/polygon_checks.h"
 #include "tests/solid_checks.h"
 
 using std::map;
 using std::vector;
-using namespace solid_checks;
+using namespace polygon_checks;
+using solid_checks::closed_and_oriented;
 
 namespace {
 
@@ -99,7 +101,7 @@ TEST(antiprism, kite_and_apex_subtypes)
     EXPECT_EQ((int)g.view_vertices().size(), r.v);
     EXPECT_EQ(face_sizes(g), r.sizes);
     EXPECT_LT(worst_nonplanarity(g), 1e-9);
-    EXPECT_TRUE(closed_and_oriented(g));
+    EXPECT_EQ(closed_and_oriented(g), "");
   }
 }
 
@@ -201,7 +203,7 @@ TEST(snub_antiprism, solutions)
     EXPECT_EQ((int)g.view_vertices().size(), r.v);
     EXPECT_EQ(face_sizes(g), r.sizes);
     EXPECT_LT(side_error(g), 1e-9);
-    EXPECT_TRUE(closed_and_oriented(g));
+    EXPECT_EQ(closed_and_oriented(g), "");
     if (!std::isnan(r.ring_radius)) {
       // Vertex N begins the ring; the second solution's ring radius is
       // negative, its vertices point-reflected.
