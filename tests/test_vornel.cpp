@@ -29,6 +29,7 @@
 #include "base/msg_buf.h"
 #include "geometry/geom_if.h"
 #include "tests/threeds_reader.h"
+#include "tests/uniform_facts.h"
 
 namespace {
 
@@ -371,6 +372,31 @@ TEST_F(vornel_run, platonic_examples_convert_to_closed_surfaces)
     for (const auto &v : m.verts)
       EXPECT_NEAR(len(to_vec(v)), rad, 1e-6);
     unlink(path("out.3ds").c_str());
+  }
+}
+
+// Built-in uniform polyhedra by number. A convex n-gon gives n - 2
+// triangles; a star {n/d} (d > 1) filled by the nonzero rule gains a vertex
+// at each of its n (d - 1) crossings, 2n of them on its outline, and so
+// 2 n (d - 1) - 2 triangles.
+TEST_F(vornel_run, uniform_models_convert_to_their_triangles)
+{
+  const auto &facts = uniform_facts::entries();
+  for (int i = 0; i < 80; i++) {
+    const std::string name = "u" + std::to_string(i + 1);
+    SCOPED_TRACE(name);
+    size_t tris = 0, verts = facts[i].verts;
+    for (const auto &k : facts[i].faces) {
+      tris += k.count * (k.d == 1 ? k.n - 2 : 2 * k.n * (k.d - 1) - 2);
+      verts += k.count * k.n * (k.d - 1);
+    }
+    run_result r = run({"-o", "out.3ds", name});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    threeds::file f = threeds::read(bytes_of(slurp(path("out.3ds"))));
+    ASSERT_EQ(f.meshes.size(), 1u);
+    EXPECT_EQ(f.meshes[0].faces.size(), tris);
+    EXPECT_EQ(f.meshes[0].verts.size(), verts);
   }
 }
 
