@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/msg_buf.h"
+#include "geometry/col_geom.h"
 #include "geometry/geom_if.h"
 #include "models/families.h"
 #include "models/std_poly.h"
@@ -205,6 +206,28 @@ TEST(std_poly, orient_and_sort_faces)
   geom_v empty;
   orient_and_sort_faces(empty);
   EXPECT_TRUE(empty.view_faces().empty());
+}
+
+TEST(std_poly, reached_through_the_model_resolver)
+{
+  // The dual suffix is taken off before this family sees the name.
+  col_geom_v g;
+  char msg[errmsg_size] = "";
+  ASSERT_TRUE(g.make_model("std_cube_d", msg)) << msg;
+  EXPECT_EQ(g.view_vertices().size(), 6u);
+  EXPECT_EQ(face_sizes(g), (std::map<int, int>{{3, 8}}));
+
+  // Plain std_ models carry no colours.
+  ASSERT_TRUE(g.make_model("std_sn_dod", msg)) << msg;
+  EXPECT_EQ(g.view_vertices().size(), 60u);
+  EXPECT_TRUE(g.face_colours().empty());
+  EXPECT_TRUE(g.vertex_colours().empty());
+
+  // "std_" alone belongs to no family.
+  EXPECT_FALSE(g.make_model("std_", msg));
+  EXPECT_STREQ(msg, "");
+  EXPECT_FALSE(g.make_model("std_cubes", msg));
+  EXPECT_STREQ(msg, "invalid standard polyhedron name");
 }
 
 } // namespace

@@ -28,6 +28,7 @@
 #include "app/lib3ds_adapter.h"
 #include "base/msg_buf.h"
 #include "geometry/geom_if.h"
+#include "tests/std_poly_rows.h"
 #include "tests/threeds_reader.h"
 #include "tests/uniform_facts.h"
 
@@ -1034,6 +1035,40 @@ TEST(build_3ds, geometries_outside_the_converters_reach)
   g.append_face({0, 1, 4});
   EXPECT_EQ(build_3ds_file(g, msg), nullptr);
   EXPECT_STREQ(msg, "face 3: vertex index 4 is not in range 0 to 3");
+}
+
+// Every standard polyhedron name: its vertices, and a face of n sides
+// giving n - 2 triangles, 2V - 4 triangles over a closed convex solid.
+TEST_F(vornel_run, standard_polyhedron_names_give_their_solids)
+{
+  for (const auto &row : std_poly_rows::std_rows())
+    for (const auto &name : row.names) {
+      const std::string model = "std_" + name;
+      SCOPED_TRACE(model);
+      run_result r = run({model, "-o", "out.3ds"});
+      ASSERT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(r.err, "");
+      threeds::file f = threeds::read(bytes_of(slurp(path("out.3ds"))));
+      ASSERT_EQ(f.meshes.size(), 1u);
+      EXPECT_EQ(f.meshes[0].verts.size(), size_t(row.verts));
+      EXPECT_EQ(f.meshes[0].faces.size(), size_t(2 * row.verts - 4));
+      EXPECT_EQ(measure(f.meshes[0]).euler, 2);
+      unlink(path("out.3ds").c_str());
+    }
+
+  // The dual of the cube is the octahedron.
+  run_result r = run({"std_cube_d", "-o", "out.3ds"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  threeds::file f = threeds::read(bytes_of(slurp(path("out.3ds"))));
+  ASSERT_EQ(f.meshes.size(), 1u);
+  EXPECT_EQ(f.meshes[0].verts.size(), 6u);
+  EXPECT_EQ(f.meshes[0].faces.size(), 8u);
+
+  r = run({"std_Cube", "-o", "out2.3ds"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "vornel: error: could not open inputfile 'std_Cube': "
+                   "invalid standard polyhedron name\n");
+  EXPECT_EQ(access(path("out2.3ds").c_str(), F_OK), -1);
 }
 
 } // namespace
