@@ -55,6 +55,14 @@ inline double nonplanarity(const geom_if &g, const std::vector<int> &f)
   return worst;
 }
 
+inline double worst_nonplanarity(const geom_if &g)
+{
+  double worst = 0;
+  for (const auto &f : g.view_faces())
+    worst = std::max(worst, nonplanarity(g, f));
+  return worst;
+}
+
 inline double axis_distance(const coord3 &p) { return std::hypot(p.x, p.y); }
 
 } // namespace polygon_checks

@@ -35,14 +35,6 @@ geom_v part_of(polygon &solid)
   return g;
 }
 
-double worst_nonplanarity(const geom_if &g)
-{
-  double worst = 0;
-  for (const auto &f : g.view_faces())
-    worst = std::max(worst, nonplanarity(g, f));
-  return worst;
-}
-
 } // namespace
 
 TEST(antiprism, unit_edges_and_twist)

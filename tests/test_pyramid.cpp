@@ -28,14 +28,6 @@ template <class S> S solid_of(int n, int d, int subtype)
   return solid;
 }
 
-double worst_nonplanarity(const geom_if &g)
-{
-  double worst = 0;
-  for (const auto &f : g.view_faces())
-    worst = std::max(worst, nonplanarity(g, f));
-  return worst;
-}
-
 // The vertices of the face with the largest (top) or smallest mean z.
 vector<coord3> end_face(const geom_if &g, bool top)
 {
