@@ -383,3 +383,18 @@ TEST(unit_edge_poly, builders_and_refusals)
   ASSERT_EQ(g.view_vertices().size(), 8u);
   EXPECT_EQ(g.vertex_at(7).z, 0);
 }
+
+TEST(polygon_model, reached_by_name_through_the_resolver)
+{
+  geom_v g;
+  ASSERT_TRUE(g.make_model("ant5/2"));
+  EXPECT_EQ(g.view_vertices().size(), 10u);
+  EXPECT_LT(side_error(g), 1e-9);
+  // The dual of the pentagonal prism is the pentagonal dipyramid.
+  ASSERT_TRUE(g.make_model("pri5_d"));
+  EXPECT_EQ(g.view_vertices().size(), 7u);
+  EXPECT_EQ(face_sizes(g), (map<int, int>{{3, 10}}));
+  char msg[errmsg_size] = "";
+  EXPECT_FALSE(g.make_model("cup7", msg));
+  EXPECT_STREQ(msg, "polyhedron cannot have unit edges");
+}
