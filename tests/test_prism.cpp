@@ -14,7 +14,7 @@
 using std::map;
 using std::vector;
 using namespace polygon_checks;
-using solid_checks::closed_and_oriented;
+using namespace solid_checks;
 
 namespace {
 
@@ -93,7 +93,7 @@ TEST(antiprism, kite_and_apex_subtypes)
     EXPECT_EQ((int)g.view_vertices().size(), r.v);
     EXPECT_EQ(face_sizes(g), r.sizes);
     EXPECT_LT(worst_nonplanarity(g), 1e-9);
-    EXPECT_EQ(closed_and_oriented(g), "");
+    EXPECT_TRUE(closed_and_oriented(g));
   }
 }
 
@@ -195,7 +195,7 @@ TEST(snub_antiprism, solutions)
     EXPECT_EQ((int)g.view_vertices().size(), r.v);
     EXPECT_EQ(face_sizes(g), r.sizes);
     EXPECT_LT(side_error(g), 1e-9);
-    EXPECT_EQ(closed_and_oriented(g), "");
+    EXPECT_TRUE(closed_and_oriented(g));
     if (!std::isnan(r.ring_radius)) {
       // Vertex N begins the ring; the second solution's ring radius is
       // negative, its vertices point-reflected.
