@@ -11,9 +11,9 @@
 #include "geometry/orient.h"
 #include "solids/bond.h"
 #include "tests/platonic_fixtures.h"
-#include "tests/solid_checks.h"
+#include "tests/polygon_checks.h"
 
-using namespace solid_checks;
+using namespace polygon_checks;
 using std::vector;
 
 namespace {

@@ -12,11 +12,11 @@
 #include "geometry/geom_if.h"
 #include "models/services.h"
 #include "solids/polygon.h"
-#include "tests/solid_checks.h"
+#include "tests/polygon_checks.h"
 
 using std::map;
 using std::string;
-using namespace solid_checks;
+using namespace polygon_checks;
 
 namespace {
 

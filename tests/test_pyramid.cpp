@@ -12,12 +12,10 @@
 #include "geometry/orient.h"
 #include "solids/polygon.h"
 #include "tests/polygon_checks.h"
-#include "tests/solid_checks.h"
 
 using std::map;
 using std::vector;
 using namespace polygon_checks;
-using namespace solid_checks;
 
 namespace {
 
