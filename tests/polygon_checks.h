@@ -1,8 +1,9 @@
 #ifndef QUORLEN_TESTS_POLYGON_CHECKS_H
 #define QUORLEN_TESTS_POLYGON_CHECKS_H
 
-// Measures of built solids beside those of solid_checks.h: element counts,
-// side lengths and planarity of solids that need not be convex.
+// Measures of built solids, convex or not, that the polygon-based solid
+// tests hold to mathematics: element counts, side lengths, planarity and
+// closure.
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "geometry/geom_if.h"
+#include "geometry/orient.h"
 
 namespace polygon_checks {
 
@@ -52,6 +54,29 @@ inline double nonplanarity(const geom_if &g, const std::vector<int> &f)
   double worst = 0;
   for (int v : f)
     worst = std::max(worst, std::fabs(dot(g.vertex_at(v) - p0, n)));
+  return worst;
+}
+
+// Every face side is run once each way by exactly two faces.
+inline bool closed_and_oriented(const geom_if &g)
+{
+  std::map<std::vector<int>, std::vector<int>> by_dir, by_count;
+  make_edge_face_map(g, by_dir, true);
+  make_edge_face_map(g, by_count, false);
+  for (const auto &kv : by_dir)
+    if (kv.second[0] < 0 || kv.second[1] < 0)
+      return false;
+  for (const auto &kv : by_count)
+    if (kv.second.size() != 2)
+      return false;
+  return true;
+}
+
+inline double worst_nonplanarity(const geom_if &g)
+{
+  double worst = 0;
+  for (const auto &f : g.view_faces())
+    worst = std::max(worst, nonplanarity(g, f));
   return worst;
 }
 

@@ -11,9 +11,9 @@
 #include "geometry/orient.h"
 #include "solids/bond.h"
 #include "tests/platonic_fixtures.h"
-#include "tests/solid_checks.h"
+#include "tests/polygon_checks.h"
 
-using solid_checks::closed_and_oriented;
+using namespace polygon_checks;
 using std::vector;
 
 namespace {
@@ -70,7 +70,7 @@ TEST(bond_faces, fused_cubes_make_a_closed_box)
     // The part stands outside the face, not inside the cube.
     EXPECT_NEAR(min_x, -1, 1e-12);
     EXPECT_NEAR(max_x, 3, 1e-12);
-    EXPECT_EQ(closed_and_oriented(g), "");
+    EXPECT_TRUE(closed_and_oriented(g));
     for (const auto &face : g.view_faces())
       for (size_t j = 0; j < face.size(); j++)
         EXPECT_NEAR(dist(v[face[j]], v[face[(j + 1) % face.size()]]), 2, 1e-12);
@@ -136,7 +136,7 @@ TEST(close_holes, icosahedron_without_vertices_gets_pentagons)
     ASSERT_EQ(g.view_faces().size(), 20 - 5 * r.pentagons);
     ASSERT_TRUE(close_holes(g));
     ASSERT_EQ(g.view_faces().size(), 20 - 4 * r.pentagons);
-    EXPECT_EQ(closed_and_oriented(g), "");
+    EXPECT_TRUE(closed_and_oriented(g));
     vector<int> mins;
     for (size_t k = 0; k < r.pentagons; k++) {
       const vector<int> &p = g.face_at(g.view_faces().size() - r.pentagons + k);

@@ -13,21 +13,19 @@
 #include "models/services.h"
 #include "solids/polygon.h"
 #include "tests/polygon_checks.h"
-#include "tests/solid_checks.h"
 
 using std::map;
 using std::string;
 using namespace polygon_checks;
-using solid_checks::closed_and_oriented;
 
 namespace {
 
-struct counts {
+struct shape {
   int v, e, f;
   map<int, int> sizes;
 };
 
-void expect_counts(const geom_if &g, const counts &c)
+void expect_counts(const geom_if &g, const shape &c)
 {
   EXPECT_EQ((int)g.view_vertices().size(), c.v);
   EXPECT_EQ(edge_count(g), c.e);
@@ -57,7 +55,7 @@ TEST(polygon_model, names_give_unit_edge_solids)
 {
   struct row {
     const char *name;
-    counts c;
+    shape c;
     bool closed;
   };
   const row rows[] = {
@@ -96,7 +94,7 @@ TEST(polygon_model, names_give_unit_edge_solids)
     expect_counts(g, r.c);
     EXPECT_LT(side_error(g), 1e-9);
     if (r.closed) {
-      EXPECT_EQ(closed_and_oriented(g), "");
+      EXPECT_TRUE(closed_and_oriented(g));
     }
   }
 }
@@ -345,7 +343,7 @@ TEST(polygon_build, polygon_and_dihedron)
   ASSERT_EQ(g.view_faces().size(), 1u);
   ASSERT_EQ(d.view_faces().size(), 2u);
   EXPECT_EQ(d.face_at(0).size(), 5u);
-  EXPECT_EQ(closed_and_oriented(d), "");
+  EXPECT_TRUE(closed_and_oriented(d));
   // {5/2}: vertex 1 is two fifths of a turn on, clockwise from above.
   EXPECT_NEAR(g.vertex_at(1).x, cos(4 * M_PI / 5), 1e-12);
   EXPECT_NEAR(g.vertex_at(1).y, -sin(4 * M_PI / 5), 1e-12);
@@ -356,7 +354,7 @@ TEST(unit_edge_poly, builders_and_refusals)
   struct row {
     int n;
     bool anti;
-    counts c;
+    shape c;
   };
   for (const row &r : {row{5, false, {10, 15, 7, {{4, 5}, {5, 2}}}},
                        {7, true, {14, 28, 16, {{3, 14}, {7, 2}}}},
@@ -382,4 +380,19 @@ TEST(unit_edge_poly, builders_and_refusals)
   EXPECT_FALSE(make_unit_edge_poly(g, pyr));
   ASSERT_EQ(g.view_vertices().size(), 8u);
   EXPECT_EQ(g.vertex_at(7).z, 0);
+}
+
+TEST(polygon_model, reached_by_name_through_the_resolver)
+{
+  geom_v g;
+  ASSERT_TRUE(g.make_model("ant5/2"));
+  EXPECT_EQ(g.view_vertices().size(), 10u);
+  EXPECT_LT(side_error(g), 1e-9);
+  // The dual of the pentagonal prism is the pentagonal dipyramid.
+  ASSERT_TRUE(g.make_model("pri5_d"));
+  EXPECT_EQ(g.view_vertices().size(), 7u);
+  EXPECT_EQ(face_sizes(g), (map<int, int>{{3, 10}}));
+  char msg[errmsg_size] = "";
+  EXPECT_FALSE(g.make_model("cup7", msg));
+  EXPECT_STREQ(msg, "polyhedron cannot have unit edges");
 }

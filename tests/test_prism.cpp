@@ -9,12 +9,10 @@
 #include "geometry/geom_if.h"
 #include "solids/polygon.h"
 #include "tests/polygon_checks.h"
-#include "tests/solid_checks.h"
 
 using std::map;
 using std::vector;
 using namespace polygon_checks;
-using solid_checks::closed_and_oriented;
 
 namespace {
 
@@ -33,14 +31,6 @@ geom_v part_of(polygon &solid)
   geom_v g;
   EXPECT_TRUE(solid.build_part(g, nullptr));
   return g;
-}
-
-double worst_nonplanarity(const geom_if &g)
-{
-  double worst = 0;
-  for (const auto &f : g.view_faces())
-    worst = std::max(worst, nonplanarity(g, f));
-  return worst;
 }
 
 } // namespace
@@ -101,7 +91,7 @@ TEST(antiprism, kite_and_apex_subtypes)
     EXPECT_EQ((int)g.view_vertices().size(), r.v);
     EXPECT_EQ(face_sizes(g), r.sizes);
     EXPECT_LT(worst_nonplanarity(g), 1e-9);
-    EXPECT_EQ(closed_and_oriented(g), "");
+    EXPECT_TRUE(closed_and_oriented(g));
   }
 }
 
@@ -203,7 +193,7 @@ TEST(snub_antiprism, solutions)
     EXPECT_EQ((int)g.view_vertices().size(), r.v);
     EXPECT_EQ(face_sizes(g), r.sizes);
     EXPECT_LT(side_error(g), 1e-9);
-    EXPECT_EQ(closed_and_oriented(g), "");
+    EXPECT_TRUE(closed_and_oriented(g));
     if (!std::isnan(r.ring_radius)) {
       // Vertex N begins the ring; the second solution's ring radius is
       // negative, its vertices point-reflected.

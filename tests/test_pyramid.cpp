@@ -12,12 +12,10 @@
 #include "geometry/orient.h"
 #include "solids/polygon.h"
 #include "tests/polygon_checks.h"
-#include "tests/solid_checks.h"
 
 using std::map;
 using std::vector;
 using namespace polygon_checks;
-using solid_checks::closed_and_oriented;
 
 namespace {
 
@@ -26,14 +24,6 @@ template <class S> S solid_of(int n, int d, int subtype)
   S solid(n, d);
   solid.set_subtype(subtype);
   return solid;
-}
-
-double worst_nonplanarity(const geom_if &g)
-{
-  double worst = 0;
-  for (const auto &f : g.view_faces())
-    worst = std::max(worst, nonplanarity(g, f));
-  return worst;
 }
 
 // The vertices of the face with the largest (top) or smallest mean z.
@@ -177,7 +167,7 @@ TEST(dipyramid, forms)
   EXPECT_EQ((int)g.view_vertices().size(), 2 * n + 2);
   EXPECT_EQ(face_sizes(g), (map<int, int>{{4, 2 * n}}));
   EXPECT_LT(worst_nonplanarity(g), 1e-9);
-  EXPECT_EQ(closed_and_oriented(g), "");
+  EXPECT_TRUE(closed_and_oriented(g));
 
   // Split faces lie pairwise in the planes of the plain dipyramid.
   dipyramid mid = solid_of<dipyramid>(n, 1, 4);
@@ -185,7 +175,7 @@ TEST(dipyramid, forms)
   ASSERT_TRUE(mid.build_solid(m));
   EXPECT_EQ((int)m.view_vertices().size(), 2 * n + 2);
   EXPECT_EQ(face_sizes(m), (map<int, int>{{3, 4 * n}}));
-  EXPECT_EQ(closed_and_oriented(m), "");
+  EXPECT_TRUE(closed_and_oriented(m));
   for (int f = 0; f < 4 * n; f += 4) {
     vector<int> pair = m.face_at(f);
     for (int v : m.face_at(f + 2))
@@ -203,7 +193,7 @@ TEST(cupola, faces_in_order)
   ASSERT_EQ(g.view_faces().size(), expected.size());
   for (size_t f = 0; f < expected.size(); f++)
     EXPECT_EQ((int)g.face_at(f).size(), expected[f]);
-  EXPECT_EQ(closed_and_oriented(g), "");
+  EXPECT_TRUE(closed_and_oriented(g));
 
   // An even step: the base {10/2} lists its five vertices twice; the
   // elongated form repeats every band side (15 squares in all).
@@ -252,7 +242,7 @@ TEST(bicupola, halves_meet_ortho_or_gyro)
     EXPECT_EQ((int)g.view_vertices().size(), r.v);
     EXPECT_EQ((int)g.view_faces().size(), r.f);
     EXPECT_LT(side_error(g), 1e-9);
-    EXPECT_EQ(closed_and_oriented(g), "");
+    EXPECT_TRUE(closed_and_oriented(g));
     if (r.subtype == 0) {
       // Across the equator: squares against squares and triangles against
       // triangles, or squares against triangles.

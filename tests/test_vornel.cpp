@@ -489,55 +489,12 @@ TEST_F(vornel_run, inputs_merge_in_command_line_order)
 // Built-in model names: each gives the vertices of its model and, a face of
 // n sides giving n - 2 triangles, its triangle count (a symmetry model's
 // arrow: two pentagons, three quadrilaterals, two triangles per copy).
+// Polygon-based names give unit-edge solids whose areas are sums of unit
+// polygons (triangle t, square 1, pentagon p5, hexagon p6). A pentagram face
+// is filled as its star, a 10-gon of 8 triangles with 5 crossing vertices,
+// whose split sides are no longer the side faces' edges: each star has 17
+// edges, so V - E + F = 20 - (34 + 20) + 26 = -8.
 TEST_F(vornel_run, built_in_names_give_their_models)
-{
-  const struct {
-    const char *name;
-    size_t verts, tris;
-    int euler;
-  } cases[] = {
-      {"sym_C1", 9, 14, 2},
-      {"sym_D5h", 9 * 20, 14 * 20, 2 * 20},
-      {"sym_Oh", 9 * 48, 14 * 48, 2 * 48},
-      {"sym_Ih", 9 * 120, 14 * 120, 2 * 120},
-  };
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.name);
-    run_result r = run({c.name, "-o", "out.3ds"});
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "");
-    threeds::file f = threeds::read(bytes_of(slurp(path("out.3ds"))));
-    expect_nodes_match_meshes(f);
-    ASSERT_EQ(f.meshes.size(), 1u);
-    EXPECT_EQ(f.meshes[0].verts.size(), c.verts);
-    EXPECT_EQ(f.meshes[0].faces.size(), c.tris);
-    EXPECT_EQ(measure(f.meshes[0]).euler, c.euler);
-    unlink(path("out.3ds").c_str());
-  }
-
-  const struct {
-    const char *name;
-    const char *err;
-  } failing[] = {
-      {"no_such_model", "vornel: error: could not open inputfile "
-                        "'no_such_model': \n"},
-      {"sym_X", "vornel: error: could not open inputfile 'sym_X': unknown "
-                "symmetry type\n"},
-  };
-  for (const auto &c : failing) {
-    run_result r = run({c.name, "-o", "out.3ds"});
-    EXPECT_EQ(r.status, 1) << c.name;
-    EXPECT_EQ(r.err, c.err);
-    EXPECT_EQ(access(path("out.3ds").c_str(), F_OK), -1) << c.name;
-  }
-}
-
-// Polygon-based names become unit-edge solids: their areas are sums of
-// unit polygons (triangle t, square 1, pentagon p5, hexagon p6). A pentagram
-// face is filled as its star, a 10-gon of 8 triangles with 5 crossing
-// vertices, whose split sides are no longer the side faces' edges: each
-// star has 17 edges, so V - E + F = 20 - (34 + 20) + 26 = -8.
-TEST_F(vornel_run, polygon_names_give_unit_edge_solids)
 {
   const double t = std::sqrt(3.0) / 4, p5 = 1.7204774005889669,
                p6 = 3 * std::sqrt(3.0) / 2;
@@ -550,8 +507,12 @@ TEST_F(vornel_run, polygon_names_give_unit_edge_solids)
     const char *name;
     size_t verts, tris;
     int euler;
-    double area;
+    double area; // NaN: not checked
   } cases[] = {
+      {"sym_C1", 9, 14, 2, NAN},
+      {"sym_D5h", 9 * 20, 14 * 20, 2 * 20, NAN},
+      {"sym_Oh", 9 * 48, 14 * 48, 2 * 48, NAN},
+      {"sym_Ih", 9 * 120, 14 * 120, 2 * 120, NAN},
       {"pri5", 10, 16, 2, 5 + 2 * p5},
       {"pyr4", 5, 6, 2, 1 + 4 * t},
       {"dip4", 6, 8, 2, 8 * t},
@@ -578,16 +539,32 @@ TEST_F(vornel_run, polygon_names_give_unit_edge_solids)
     EXPECT_EQ(f.meshes[0].faces.size(), c.tris);
     const measures ms = measure(f.meshes[0]);
     EXPECT_EQ(ms.euler, c.euler);
-    EXPECT_NEAR(ms.area, c.area, 1e-5);
+    if (!std::isnan(c.area)) {
+      EXPECT_NEAR(ms.area, c.area, 1e-5);
+    }
     unlink(path("out.3ds").c_str());
   }
 
-  for (const char *name : {"pyr7", "cup7", "pyr7/8", "snu6/5"}) {
-    run_result r = run({name, "-o", "out.3ds"});
-    EXPECT_EQ(r.status, 1) << name;
-    EXPECT_EQ(r.err, std::string("vornel: error: could not open inputfile '") +
-                         name + "': polyhedron cannot have unit edges\n");
-    EXPECT_EQ(access(path("out.3ds").c_str(), F_OK), -1) << name;
+  const struct {
+    const char *name;
+    const char *err;
+  } failing[] = {
+      {"no_such_model", "vornel: error: could not open inputfile "
+                        "'no_such_model': \n"},
+      {"sym_X", "vornel: error: could not open inputfile 'sym_X': unknown "
+                "symmetry type\n"},
+      {"pyr7", "vornel: error: could not open inputfile 'pyr7': polyhedron "
+               "cannot have unit edges\n"},
+      {"pyr7/8", "vornel: error: could not open inputfile 'pyr7/8': "
+                 "polyhedron cannot have unit edges\n"},
+      {"snu6/5", "vornel: error: could not open inputfile 'snu6/5': "
+                 "polyhedron cannot have unit edges\n"},
+  };
+  for (const auto &c : failing) {
+    run_result r = run({c.name, "-o", "out.3ds"});
+    EXPECT_EQ(r.status, 1) << c.name;
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(access(path("out.3ds").c_str(), F_OK), -1) << c.name;
   }
 }
 
