@@ -222,8 +222,9 @@ bool construction::group_and_density()
   }
 
   if (twos >= 2) {
-    // A prism-like symbol: the group order must still fit the int counts.
-    if (P.max_numerator > INT_MAX / 64)
+    // A prism-like symbol. Its vertices could not be told apart long
+    // before this, and the arrays must stay within memory.
+    if (P.max_numerator > 10000)
       WYTHOFF_FAIL("numerator too large");
     P.group_order = 4 * P.max_numerator;
     P.max_numerator = 2;
@@ -324,6 +325,10 @@ bool construction::configuration()
         continue;
       const double other1 = pqr[(i + 1) % 3], other2 = pqr[(i + 2) % 3];
       if (other1 != other2) {
+        // The construction turns one such entry into extra face types;
+        // with two it would take types that are not there.
+        if (P.even_entry != -1)
+          WYTHOFF_FAIL("more than one even denominator");
         P.even_entry = i;
         P.one_sided = 1;
         P.density = 0;
@@ -341,8 +346,6 @@ bool construction::configuration()
   // Symbols of only digons (such as 2|2 2) leave no face to build.
   if (P.num_types == 0)
     WYTHOFF_FAIL("no faces");
-  if (P.num_verts < 2)
-    WYTHOFF_FAIL("too few vertices");
   return true;
 }
 
