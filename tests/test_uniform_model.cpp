@@ -65,6 +65,8 @@ TEST(make_uniform_model, answers_by_the_family_protocol)
       {"u_tr_tet", 0, "", 12},
       {"u truncated tetrahedron", 0, "", 12},
       {"u_sn_dod", 0, "", 60},
+      {"u_oct", 0, "", 6},
+      {"u_ico", 0, "", 12},
       {"u_|2_3_4", 0, "", 24},
       {"u_3_|_2_3", 0, "", 4},
       {"u_3/2_5/3_3_5/2", 0, "", 60},
