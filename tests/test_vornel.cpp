@@ -253,6 +253,9 @@ TEST_F(vornel_run, bad_inputs_write_nothing)
        "vornel: error: reading 'no_verts.off': no vertices found\n"},
       {{"no_such_file_or_model", "-o", "old.3ds"}, "",
        "vornel: error: could not open inputfile 'no_such_file_or_model': "},
+      {{"u81", "-o", "old.3ds"}, "",
+       "vornel: error: could not open inputfile 'u81': uniform polyhedron "
+       "number out of range\n"},
   };
   for (const auto &c : cases) {
     std::string line;
@@ -399,6 +402,10 @@ TEST_F(vornel_run, uniform_models_convert_to_their_triangles)
     EXPECT_EQ(f.meshes[0].faces.size(), tris);
     EXPECT_EQ(f.meshes[0].verts.size(), verts);
   }
+  // a name and a symbol give the same file as the number
+  const std::string snub_cube = run({"u12"}).out;
+  for (const std::string name : {"u_snub_cube", "u_|2_3_4", "U_SNUB_CUBE"})
+    EXPECT_EQ(run({name}).out, snub_cube) << name;
 }
 
 // Standard output, "-o -", "-o FILE" and standard input all carry the same
