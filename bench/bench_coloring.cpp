@@ -2,9 +2,10 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 #include <tuple>
 
-#include "colour/proper_colouring.h"
+#include "colour/coloring.h"
 #include "geometry/col_geom.h"
 
 namespace {
@@ -51,28 +52,18 @@ col_geom_v geodesic_like(int freq)
   return g;
 }
 
+// Goal: under 0.5 s for 20,480 faces, with at most 4 colours.
 void BM_ProperFaceColouring(benchmark::State &state)
 {
-  const col_geom_v g = geodesic_like((int)state.range(0));
-  int colours = 0;
-  for (auto _ : state) {
-    colour_graph cg((int)g.view_faces().size(), 100);
-    std::map<std::pair<int, int>, std::vector<int>> sides;
-    for (size_t i = 0; i < g.view_faces().size(); i++) {
-      const auto &f = g.view_faces()[i];
-      for (size_t j = 0; j < f.size(); j++)
-        sides[std::minmax(f[j], f[(j + 1) % f.size()])].push_back((int)i);
-    }
-    for (const auto &s : sides)
-      for (size_t a = 0; a < s.second.size(); a++)
-        for (size_t b = a + 1; b < s.second.size(); b++)
-          cg.add_edge(s.second[a], s.second[b]);
-    find_proper_colouring(cg);
-    colours = cg.best_count;
-    state.counters["heuristic"] = cg.used_heuristic;
-  }
+  col_geom_v g = geodesic_like((int)state.range(0));
+  coloring clrng(&g);
+  for (auto _ : state)
+    clrng.colour_faces_proper(false);
+  std::set<int> used;
+  for (const auto &e : g.face_colours())
+    used.insert(e.second.index);
   state.counters["faces"] = (double)g.view_faces().size();
-  state.counters["colours"] = colours;
+  state.counters["colours"] = (double)used.size();
 }
 BENCHMARK(BM_ProperFaceColouring)->Arg(32)->Unit(benchmark::kMillisecond);
 
