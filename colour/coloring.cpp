@@ -8,7 +8,7 @@
 #include "base/parse_utils.h"
 #include "geometry/services.h"
 
-col_geom *coloring::colours() const { return dynamic_cast<col_geom *>(geom); }
+col_geom *coloring::colours() const { return geom ? colours_of(*geom) : nullptr; }
 
 colour_value coloring::number_colour(int k, bool apply_map) const
 {

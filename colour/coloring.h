@@ -24,8 +24,6 @@ protected:
 
   // The colours of the bound geometry, or null.
   col_geom *colours() const;
-  // The colour that the number k is written as.
-  colour_value number_colour(int k, bool apply_map) const;
 
 public:
   explicit coloring(geom_if *geom = nullptr) : geom(geom) {}
@@ -35,6 +33,9 @@ public:
 
   geom_if *get_geom() const { return geom; }
   void set_geom(geom_if *g) { geom = g; }
+
+  // The colour that the number k is written as.
+  colour_value number_colour(int k, bool apply_map) const;
 
   // Every vertex (edge of the edge list, face) index from 0 to the count - 1
   // gets col as it stands, or loses its entry when col is unset. Entries at

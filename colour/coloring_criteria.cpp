@@ -153,12 +153,22 @@ void coloring::colour_vertices_by_order(bool apply_map)
 
 namespace {
 
-// The box of all vertices: its centre and its height in y.
-void height_range(const geom_if &geom, coord3 &centre, double &height)
+// Numbers every element below count by the height band of point(i) in the
+// box of all vertices.
+template <class P>
+void number_by_height(const coloring &clrng, elem_colour_map &cols,
+                      size_t count, bool apply_map, P point)
 {
+  const geom_if &geom = *clrng.get_geom();
+  if (geom.view_vertices().empty())
+    return;
   const bound_box box(geom.view_vertices());
-  centre = (box.min + box.max) / 2;
-  height = box.max.y - box.min.y;
+  const coord3 centre = (box.min + box.max) / 2;
+  const double height = box.max.y - box.min.y;
+  number_all(cols, count, [&](int i) {
+    const int k = clrng.position_to_index(point(i), centre, height, 256);
+    return clrng.number_colour(k, apply_map);
+  });
 }
 
 } // namespace
@@ -166,47 +176,28 @@ void height_range(const geom_if &geom, coord3 &centre, double &height)
 void coloring::colour_vertices_by_height(bool apply_map)
 {
   COLOURS_OR_RETURN
-  const auto &verts = geom->view_vertices();
-  if (verts.empty())
-    return;
-  coord3 c;
-  double h;
-  height_range(*geom, c, h);
-  number_all(cg->vertex_colours(), verts.size(), [&](int i) {
-    return number_colour(position_to_index(verts[i], c, h, 256), apply_map);
-  });
+  number_by_height(*this, cg->vertex_colours(), geom->view_vertices().size(),
+                   apply_map, [&](int i) { return geom->vertex_at(i); });
 }
 
 void coloring::colour_edges_by_height(bool apply_map)
 {
   COLOURS_OR_RETURN
-  const auto &verts = geom->view_vertices();
-  const auto &edges = geom->view_edges();
-  if (verts.empty())
-    return;
-  coord3 c;
-  double h;
-  height_range(*geom, c, h);
-  number_all(cg->edge_colours(), edges.size(), [&](int i) {
-    const coord3 mid = (verts[edges[i][0]] + verts[edges[i][1]]) / 2;
-    return number_colour(position_to_index(mid, c, h, 256), apply_map);
-  });
+  number_by_height(*this, cg->edge_colours(), geom->view_edges().size(), apply_map,
+                   [&](int i) {
+                     return (geom->vertex_at(geom->edge_vertex(i, 0)) +
+                             geom->vertex_at(geom->edge_vertex(i, 1))) /
+                            2;
+                   });
 }
 
 void coloring::colour_faces_by_height(bool apply_map)
 {
   COLOURS_OR_RETURN
-  const auto &verts = geom->view_vertices();
-  const auto &faces = geom->view_faces();
-  if (verts.empty())
-    return;
-  coord3 c;
-  double h;
-  height_range(*geom, c, h);
-  number_all(cg->face_colours(), faces.size(), [&](int i) {
-    const coord3 cent = centroid(verts, faces[i]);
-    return number_colour(position_to_index(cent, c, h, 256), apply_map);
-  });
+  number_by_height(*this, cg->face_colours(), geom->view_faces().size(), apply_map,
+                   [&](int i) {
+                     return centroid(geom->view_vertices(), geom->face_at(i));
+                   });
 }
 
 void coloring::colour_edges_by_direction(bool apply_map)

@@ -12,12 +12,12 @@ colour_value rgba_bytes(int r, int g, int b, int a)
   return c;
 }
 
-// Writes the light colour of dir(i) to every element i below count.
+// Writes the light colour of dir(i) to every element i below count; the
+// lights are prepared.
 template <class F>
 void light_all(coloring &clrng, elem_colour_map &cols, size_t count,
                col_geom_v &lights, F dir)
 {
-  clrng.prepare_lights(lights);
   for (size_t i = 0; i < count; i++)
     set_elem_colour(cols, (int)i, clrng.light_colour(dir((int)i), lights));
 }
@@ -108,56 +108,47 @@ colour_value coloring::light_colour(coord3 dir, col_geom_v &lights)
 
 void coloring::colour_vertices_by_lights(col_geom_v &lights)
 {
-  col_geom *cg = colours();
-  if (!cg) {
-    prepare_lights(lights);
-    return;
+  prepare_lights(lights);
+  if (col_geom *cg = colours()) {
+    const auto &verts = geom->view_vertices();
+    const coord3 cent = centroid(verts);
+    light_all(*this, cg->vertex_colours(), verts.size(), lights,
+              [&](int i) { return verts[i] - cent; });
   }
-  const auto &verts = geom->view_vertices();
-  const coord3 cent = centroid(verts);
-  light_all(*this, cg->vertex_colours(), verts.size(), lights,
-            [&](int i) { return verts[i] - cent; });
 }
 
 void coloring::colour_edges_by_lights(col_geom_v &lights)
 {
-  col_geom *cg = colours();
-  if (!cg) {
-    prepare_lights(lights);
-    return;
+  prepare_lights(lights);
+  if (col_geom *cg = colours()) {
+    const auto &verts = geom->view_vertices();
+    const auto &edges = geom->view_edges();
+    const coord3 cent = centroid(verts);
+    light_all(*this, cg->edge_colours(), edges.size(), lights, [&](int i) {
+      return nearest_point_on_elem(cent, verts, edges[i], 1e-12) - cent;
+    });
   }
-  const auto &verts = geom->view_vertices();
-  const auto &edges = geom->view_edges();
-  const coord3 cent = centroid(verts);
-  light_all(*this, cg->edge_colours(), edges.size(), lights, [&](int i) {
-    return nearest_point_on_elem(cent, verts, edges[i], 1e-12) - cent;
-  });
 }
 
 void coloring::colour_faces_by_lights_position(col_geom_v &lights)
 {
-  col_geom *cg = colours();
-  if (!cg) {
-    prepare_lights(lights);
-    return;
-  }
-  const auto &verts = geom->view_vertices();
-  const auto &faces = geom->view_faces();
-  light_all(*this, cg->face_colours(), faces.size(), lights,
-            [&](int i) { return centroid(verts, faces[i]); });
+  prepare_lights(lights);
+  if (col_geom *cg = colours())
+    light_all(*this, cg->face_colours(), geom->view_faces().size(), lights,
+              [&](int i) {
+                return centroid(geom->view_vertices(), geom->face_at(i));
+              });
 }
 
 void coloring::colour_faces_by_lights_normal(col_geom_v &lights)
 {
-  col_geom *cg = colours();
-  if (!cg) {
-    prepare_lights(lights);
-    return;
-  }
-  const auto &verts = geom->view_vertices();
-  const auto &faces = geom->view_faces();
-  light_all(*this, cg->face_colours(), faces.size(), lights,
-            [&](int i) { return face_normal(verts, faces[i], false); });
+  prepare_lights(lights);
+  if (col_geom *cg = colours())
+    light_all(*this, cg->face_colours(), geom->view_faces().size(), lights,
+              [&](int i) {
+                return face_normal(geom->view_vertices(), geom->face_at(i),
+                                   false);
+              });
 }
 
 void coloring::colour_edges_from_faces()
