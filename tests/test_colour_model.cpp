@@ -74,3 +74,36 @@ TEST(ReplaceWithDual, NoFaceSidesFails)
   EXPECT_FALSE(replace_with_dual(empty, nullptr));
   EXPECT_TRUE(empty.view_vertices().empty());
 }
+
+TEST(ReplaceWithDual, FacePlanesThroughCentreGiveAntipodalPairs)
+{
+  // Three squares through the centre and four triangles on the vertices
+  // of an octahedron: each square's pole is a point at infinity.
+  geom_v g;
+  g.edit_vertices() = platonic::octa_verts(); // +x -x +y -y +z -z
+  g.edit_faces() = {{0, 2, 1, 3}, {0, 4, 1, 5}, {2, 4, 3, 5}, {0, 2, 4},
+                    {0, 3, 5},    {1, 2, 5},    {1, 3, 4}};
+  ASSERT_TRUE(replace_with_dual(g));
+  ASSERT_EQ(g.view_vertices().size(), 7u + 3u);
+  int far = 0;
+  for (const auto &v : g.view_vertices()) {
+    if (v.len() < 2) {
+      EXPECT_NEAR(v.len(), std::sqrt(3.0) / 2, 1e-12); // r^2 / d
+      continue;
+    }
+    far++;
+    EXPECT_NEAR(v.len(), 1140, 1e-9);
+    // Along a coordinate axis (a square's normal), with its twin opposite.
+    EXPECT_NEAR(std::fabs(v.x) + std::fabs(v.y) + std::fabs(v.z), 1140, 1e-9);
+    int twins = 0;
+    for (const auto &w : g.view_vertices())
+      twins += (v + w).len() < 1e-9;
+    EXPECT_EQ(twins, 1);
+  }
+  EXPECT_EQ(far, 6);
+  // Each vertex lay in two squares and two triangles: its dual face meets
+  // two far vertices and so is doubled twice.
+  ASSERT_EQ(g.view_faces().size(), 6u);
+  for (const auto &f : g.view_faces())
+    EXPECT_EQ(f.size(), 16u);
+}

@@ -459,6 +459,112 @@ TEST_F(vornel_run, inputs_merge_in_command_line_order)
   EXPECT_EQ(measure(m).euler, 4); // two spheres
 }
 
+// Built-in model names: each gives the vertices of its model and, a face of
+// n sides giving n - 2 triangles, its triangle count (a symmetry model's
+// arrow: two pentagons, three quadrilaterals, two triangles per copy).
+// Polygon-based names give unit-edge solids whose areas are sums of unit
+// polygons (triangle t, square 1, pentagon p5, hexagon p6). A pentagram face
+// is filled as its star, a 10-gon of 8 triangles with 5 crossing vertices,
+// whose split sides are no longer the side faces' edges: each star has 17
+// edges, so V - E + F = 20 - (34 + 20) + 26 = -8.
+TEST_F(vornel_run, built_in_names_give_their_models)
+{
+  const double t = std::sqrt(3.0) / 4, p5 = 1.7204774005889669,
+               p6 = 3 * std::sqrt(3.0) / 2;
+  const double phi = (1 + std::sqrt(5.0)) / 2;
+  // The star of a unit pentagram: the inner pentagon and five tips.
+  const double inner = 1 / (phi * phi * phi), tip = 1 / (phi * phi);
+  const double star =
+      p5 * inner * inner + 5 * 0.5 * tip * tip * std::sin(M_PI / 5);
+  const struct {
+    const char *name;
+    size_t verts, tris;
+    int euler;
+    double area; // NaN: not checked
+  } cases[] = {
+      {"sym_C1", 9, 14, 2, NAN},
+      {"sym_D5h", 9 * 20, 14 * 20, 2 * 20, NAN},
+      {"sym_Oh", 9 * 48, 14 * 48, 2 * 48, NAN},
+      {"sym_Ih", 9 * 120, 14 * 120, 2 * 120, NAN},
+      {"pri5", 10, 16, 2, 5 + 2 * p5},
+      {"pyr4", 5, 6, 2, 1 + 4 * t},
+      {"dip4", 6, 8, 2, 8 * t},
+      {"cup3", 9, 14, 2, 4 * t + 3 + p6},
+      {"ort3", 12, 20, 2, 8 * t + 6},
+      {"gyr5", 20, 36, 2, 10 * t + 10 + 2 * p5},
+      {"snu2", 8, 12, 2, 12 * t},
+      {"snu3", 12, 20, 2, 20 * t},
+      {"snu4", 16, 28, 2, 24 * t + 2},
+      {"pri6/2", 12, 16, 4, 2 * (3 + 2 * t)},
+      {"pri5/2", 20, 26, -8, 5 + 2 * star},
+      {"ant5/2", 20, 26, -8, 10 * t + 2 * star},
+      {"ant5/3", 20, 26, -8, 10 * t + 2 * star},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    run_result r = run({c.name, "-o", "out.3ds"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    threeds::file f = threeds::read(bytes_of(slurp(path("out.3ds"))));
+    expect_nodes_match_meshes(f);
+    ASSERT_EQ(f.meshes.size(), 1u);
+    EXPECT_EQ(f.meshes[0].verts.size(), c.verts);
+    EXPECT_EQ(f.meshes[0].faces.size(), c.tris);
+    const measures ms = measure(f.meshes[0]);
+    EXPECT_EQ(ms.euler, c.euler);
+    if (!std::isnan(c.area)) {
+      EXPECT_NEAR(ms.area, c.area, 1e-5);
+    }
+    unlink(path("out.3ds").c_str());
+  }
+
+  const struct {
+    const char *name;
+    const char *err;
+  } failing[] = {
+      {"no_such_model", "vornel: error: could not open inputfile "
+                        "'no_such_model': \n"},
+      {"sym_X", "vornel: error: could not open inputfile 'sym_X': unknown "
+                "symmetry type\n"},
+      {"pyr7", "vornel: error: could not open inputfile 'pyr7': polyhedron "
+               "cannot have unit edges\n"},
+      {"pyr7/8", "vornel: error: could not open inputfile 'pyr7/8': "
+                 "polyhedron cannot have unit edges\n"},
+      {"snu6/5", "vornel: error: could not open inputfile 'snu6/5': "
+                 "polyhedron cannot have unit edges\n"},
+  };
+  for (const auto &c : failing) {
+    run_result r = run({c.name, "-o", "out.3ds"});
+    EXPECT_EQ(r.status, 1) << c.name;
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(access(path("out.3ds").c_str(), F_OK), -1) << c.name;
+  }
+}
+
+TEST_F(vornel_run, files_and_built_in_names_merge_in_order)
+{
+  run_result r = run({"-o", "out.3ds", examples + "/cube.off", "sym_C1",
+                      examples + "/icosahedron.off"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  threeds::file f = threeds::read(bytes_of(slurp(path("out.3ds"))));
+  ASSERT_EQ(f.meshes.size(), 1u);
+  const auto &m = f.meshes[0];
+  ASSERT_EQ(m.verts.size(), 8u + 9u + 12u);
+  ASSERT_EQ(m.faces.size(), 12u + 14u + 20u);
+  // Each model's triangles use only its own vertices, in input order.
+  const size_t v_first[] = {0, 8, 17, 29};
+  const size_t f_first[] = {0, 12, 26, 46};
+  for (int part = 0; part < 3; part++)
+    for (size_t t = f_first[part]; t < f_first[part + 1]; t++)
+      for (int k = 0; k < 3; k++) {
+        EXPECT_GE(m.faces[t][k], v_first[part]) << t;
+        EXPECT_LT(m.faces[t][k], v_first[part + 1]) << t;
+      }
+  // The arrow's first vertex sits at its offset from the origin.
+  EXPECT_EQ(m.verts[8], (std::array<float, 3>{0.1f, 0.2f, 0.4f}));
+  EXPECT_EQ(measure(m).euler, 6);
+}
+
 // What reaches the file: only triangles of faces, single-precision
 // coordinates, no colours.
 TEST_F(vornel_run, faces_edges_colours_and_precision)
