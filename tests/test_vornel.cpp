@@ -495,6 +495,14 @@ TEST_F(vornel_run, built_in_names_give_their_models)
     size_t verts, tris;
     int euler;
   } cases[] = {
+      {"cube", 8, 12, 2},
+      {"snub cube", 24, 32 + 6 * 2, 2},
+      {"cube_d", 6, 8, 2},
+      {"ico_d", 20, 12 * 3, 2},
+      {"rd", 14, 12 * 2, 2},
+      {"rt", 32, 30 * 2, 2},
+      {"tri_tet", 8, 12, 2},
+      {"ud_tri_tet", 8, 12, 2},
       {"sym_C1", 9, 14, 2},
       {"sym_D5h", 9 * 20, 14 * 20, 2 * 20},
       {"sym_Oh", 9 * 48, 14 * 48, 2 * 48},
