@@ -459,6 +459,76 @@ TEST_F(vornel_run, inputs_merge_in_command_line_order)
   EXPECT_EQ(measure(m).euler, 4); // two spheres
 }
 
+// Built-in model names: each gives the vertices of its model and, a face of
+// n sides giving n - 2 triangles, its triangle count (a symmetry model's
+// arrow: two pentagons, three quadrilaterals, two triangles per copy).
+TEST_F(vornel_run, built_in_names_give_their_models)
+{
+  const struct {
+    const char *name;
+    size_t verts, tris;
+    int euler;
+  } cases[] = {
+      {"sym_C1", 9, 14, 2},
+      {"sym_D5h", 9 * 20, 14 * 20, 2 * 20},
+      {"sym_Oh", 9 * 48, 14 * 48, 2 * 48},
+      {"sym_Ih", 9 * 120, 14 * 120, 2 * 120},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    run_result r = run({c.name, "-o", "out.3ds"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    threeds::file f = threeds::read(bytes_of(slurp(path("out.3ds"))));
+    expect_nodes_match_meshes(f);
+    ASSERT_EQ(f.meshes.size(), 1u);
+    EXPECT_EQ(f.meshes[0].verts.size(), c.verts);
+    EXPECT_EQ(f.meshes[0].faces.size(), c.tris);
+    EXPECT_EQ(measure(f.meshes[0]).euler, c.euler);
+    unlink(path("out.3ds").c_str());
+  }
+
+  const struct {
+    const char *name;
+    const char *err;
+  } failing[] = {
+      {"no_such_model", "vornel: error: could not open inputfile "
+                        "'no_such_model': \n"},
+      {"sym_X", "vornel: error: could not open inputfile 'sym_X': unknown "
+                "symmetry type\n"},
+  };
+  for (const auto &c : failing) {
+    run_result r = run({c.name, "-o", "out.3ds"});
+    EXPECT_EQ(r.status, 1) << c.name;
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(access(path("out.3ds").c_str(), F_OK), -1) << c.name;
+  }
+}
+
+TEST_F(vornel_run, files_and_built_in_names_merge_in_order)
+{
+  run_result r = run({"-o", "out.3ds", examples + "/cube.off", "sym_C1",
+                      examples + "/icosahedron.off"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  threeds::file f = threeds::read(bytes_of(slurp(path("out.3ds"))));
+  ASSERT_EQ(f.meshes.size(), 1u);
+  const auto &m = f.meshes[0];
+  ASSERT_EQ(m.verts.size(), 8u + 9u + 12u);
+  ASSERT_EQ(m.faces.size(), 12u + 14u + 20u);
+  // Each model's triangles use only its own vertices, in input order.
+  const size_t v_first[] = {0, 8, 17, 29};
+  const size_t f_first[] = {0, 12, 26, 46};
+  for (int part = 0; part < 3; part++)
+    for (size_t t = f_first[part]; t < f_first[part + 1]; t++)
+      for (int k = 0; k < 3; k++) {
+        EXPECT_GE(m.faces[t][k], v_first[part]) << t;
+        EXPECT_LT(m.faces[t][k], v_first[part + 1]) << t;
+      }
+  // The arrow's first vertex sits at its offset from the origin.
+  EXPECT_EQ(m.verts[8], (std::array<float, 3>{0.1f, 0.2f, 0.4f}));
+  EXPECT_EQ(measure(m).euler, 6);
+}
+
 // What reaches the file: only triangles of faces, single-precision
 // coordinates, no colours.
 TEST_F(vornel_run, faces_edges_colours_and_precision)
