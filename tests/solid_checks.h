@@ -85,7 +85,7 @@ inline double axis_distance(const coord3 &p) { return std::hypot(p.x, p.y); }
 // the solid passes, else what is wrong.
 
 // Vertex count, count of distinct face sides, face count.
-inline std::string counts(const geom_if &g, int v, int e, int f)
+inline std::string counts_fault(const geom_if &g, int v, int e, int f)
 {
   std::vector<std::vector<int>> sides;
   collect_face_edges(g, sides);
@@ -100,7 +100,7 @@ inline std::string counts(const geom_if &g, int v, int e, int f)
 }
 
 // Every face side has length 1 within eps.
-inline std::string unit_edges(const geom_if &g, double eps)
+inline std::string unit_edge_fault(const geom_if &g, double eps)
 {
   std::vector<std::vector<int>> sides;
   collect_face_edges(g, sides);
@@ -147,7 +147,7 @@ inline std::string closure_fault(const geom_if &g)
 // each face it is not on, all on the side opposite to the face normal
 // (outward faces), so the solid is strictly convex and no two faces share
 // a plane.
-inline std::string convex_outward(const geom_if &g, double eps)
+inline std::string convexity_fault(const geom_if &g, double eps)
 {
   const auto &verts = g.view_vertices();
   for (size_t fi = 0; fi < g.view_faces().size(); fi++) {
@@ -168,19 +168,19 @@ inline std::string convex_outward(const geom_if &g, double eps)
   return "";
 }
 
-inline std::string symmetry(const geom_if &g, const std::string &want)
+inline std::string symmetry_fault(const geom_if &g, const std::string &want)
 {
   const std::string got = sym_group(g).get_symbol();
   return got == want ? "" : "symmetry " + got + ", want " + want;
 }
 
 // All of the above with unit edges to within edge_eps.
-inline std::string all(const geom_if &g, int v, int e, int f,
+inline std::string solid_fault(const geom_if &g, int v, int e, int f,
                        const std::string &sym, double edge_eps = 1e-12)
 {
   for (const std::string &r :
-       {counts(g, v, e, f), closure_fault(g), unit_edges(g, edge_eps),
-        convex_outward(g, 1e-9), symmetry(g, sym)})
+       {counts_fault(g, v, e, f), closure_fault(g), unit_edge_fault(g, edge_eps),
+        convexity_fault(g, 1e-9), symmetry_fault(g, sym)})
     if (!r.empty())
       return r;
   return "";
