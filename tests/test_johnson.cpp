@@ -113,8 +113,13 @@ TEST(Johnson, ModelNames)
     EXPECT_EQ(make_johnson_model(g, c.name, errmsg), c.result);
     EXPECT_STREQ(errmsg, c.msg);
     if (c.result == 0) {
-      const auto &s = solids[c.j - 1];
-      EXPECT_EQ(solid_checks::counts_fault(g, s.v, s.e, s.f), "");
+      // The very solid that its number builds.
+      geom_v want;
+      make_johnson_model(want, "j" + std::to_string(c.j), nullptr);
+      EXPECT_EQ(g.view_faces(), want.view_faces());
+      ASSERT_EQ(g.view_vertices().size(), want.view_vertices().size());
+      for (size_t i = 0; i < want.view_vertices().size(); i++)
+        EXPECT_EQ((g.vertex_at(i) - want.vertex_at(i)).len(), 0);
     }
     else
       EXPECT_TRUE(g.view_vertices().empty());
