@@ -1,7 +1,6 @@
 #include "app/build_3ds.h"
 
 #include <cerrno>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +16,7 @@
 
 #include "app/lib3ds_adapter.h"
 #include "base/msg_buf.h"
+#include "base/out_file.h"
 #include "geometry/geom_if.h"
 
 namespace {
@@ -25,20 +25,6 @@ const char *const mesh_base_name = "vornel";
 // Meshes after the first are named mesh_base_name and a four-digit number,
 // which keeps every name within the format's 10 characters.
 constexpr int max_meshes = 9999;
-
-bool fail(char *errmsg, const char *fmt, ...)
-    __attribute__((format(printf, 2, 3)));
-
-bool fail(char *errmsg, const char *fmt, ...)
-{
-  if (errmsg) {
-    va_list ap;
-    va_start(ap, fmt);
-    vsnprintf(errmsg, MSG_SZ, fmt, ap);
-    va_end(ap);
-  }
-  return false;
-}
 
 // Adds one mesh of nverts vertices and nfaces triangles, and its instance
 // node. vert(i) gives the coord3 of vertex i, face(i, out) fills the three
@@ -55,11 +41,11 @@ bool add_mesh(Lib3dsFile *file, int mesh_no, int nverts, VertFn vert,
 
   Lib3dsMesh *mesh = lib3ds_mesh_new(name);
   if (!mesh)
-    return fail(errmsg, "out of memory");
+    return fail_msg(errmsg, "out of memory");
   l3ds_file_insert_mesh(file, mesh, -1); // the file owns it from here
 
   if (!l3ds_mesh_resize_vertices(mesh, nverts, true, false))
-    return fail(errmsg, "out of memory");
+    return fail_msg(errmsg, "out of memory");
   for (int i = 0; i < nverts; i++) {
     const coord3 &p = vert(i);
     Lib3dsVector v = {static_cast<float>(p[0]), static_cast<float>(p[1]),
@@ -68,14 +54,14 @@ bool add_mesh(Lib3dsFile *file, int mesh_no, int nverts, VertFn vert,
   }
 
   if (!l3ds_mesh_resize_faces(mesh, nfaces))
-    return fail(errmsg, "out of memory");
+    return fail_msg(errmsg, "out of memory");
   for (int i = 0; i < nfaces; i++)
     face(i, mesh->faceL[i].points);
 
   Lib3dsNode *node =
       l3ds_node_new_mesh_instance(mesh, "01", nullptr, nullptr, nullptr);
   if (!node)
-    return fail(errmsg, "out of memory");
+    return fail_msg(errmsg, "out of memory");
   l3ds_file_append_node(file, node, nullptr);
   return true;
 }
@@ -96,7 +82,7 @@ bool add_split_meshes(Lib3dsFile *file, const geom_if &geom,
 
   auto flush = [&]() {
     if (mesh_no >= max_meshes)
-      return fail(errmsg, "geometry too large for a 3ds file: more than %d "
+      return fail_msg(errmsg, "geometry too large for a 3ds file: more than %d "
                           "meshes needed",
                   max_meshes);
     bool ok = add_mesh(
@@ -154,7 +140,7 @@ bool add_split_meshes(Lib3dsFile *file, const geom_if &geom,
 
 } // namespace
 
-Lib3dsFile *build_3ds_file(const geom_if &geom, char *errmsg)
+l3ds_file_ptr build_3ds_file(const geom_if &geom, char *errmsg)
 {
   if (errmsg)
     *errmsg = '\0';
@@ -172,7 +158,7 @@ Lib3dsFile *build_3ds_file(const geom_if &geom, char *errmsg)
       continue;
     for (int j = 0; j < 3; j++)
       if (face[j] < 0 || face[j] >= nverts) {
-        fail(errmsg, "face %d: vertex index %d is not in range 0 to %d", i,
+        fail_msg(errmsg, "face %d: vertex index %d is not in range 0 to %d", i,
              face[j], nverts - 1);
         return nullptr;
       }
@@ -180,9 +166,9 @@ Lib3dsFile *build_3ds_file(const geom_if &geom, char *errmsg)
   }
   const int nfaces = static_cast<int>(face_ids.size());
 
-  Lib3dsFile *file = lib3ds_file_new();
+  l3ds_file_ptr file(lib3ds_file_new());
   if (!file) {
-    fail(errmsg, "out of memory");
+    fail_msg(errmsg, "out of memory");
     return nullptr;
   }
   file->frames = 360;
@@ -190,7 +176,7 @@ Lib3dsFile *build_3ds_file(const geom_if &geom, char *errmsg)
   bool ok;
   if (nverts <= max_3ds_mesh_elems && nfaces <= max_3ds_mesh_elems)
     ok = add_mesh(
-        file, 0, nverts, [&](int i) -> const coord3 & { return geom.vertex_at(i); },
+        file.get(), 0, nverts, [&](int i) -> const coord3 & { return geom.vertex_at(i); },
         nfaces,
         [&](int i, Lib3dsWord *pts) {
           for (int j = 0; j < 3; j++)
@@ -198,111 +184,11 @@ Lib3dsFile *build_3ds_file(const geom_if &geom, char *errmsg)
         },
         errmsg);
   else
-    ok = add_split_meshes(file, geom, face_ids, errmsg);
-
-  if (!ok) {
-    lib3ds_file_free(file);
-    return nullptr;
-  }
+    ok = add_split_meshes(file.get(), geom, face_ids, errmsg);
+  if (!ok)
+    file.reset();
   return file;
 }
-
-namespace {
-
-// Writes all of bytes to fd and closes it: 0, or the errno of the first
-// failure.
-int write_and_close(int fd, const std::vector<unsigned char> &bytes)
-{
-  int err = 0;
-  for (size_t done = 0; done < bytes.size();) {
-    const ssize_t w = write(fd, bytes.data() + done, bytes.size() - done);
-    if (w >= 0)
-      done += static_cast<size_t>(w);
-    else if (errno != EINTR) {
-      err = errno;
-      break;
-    }
-  }
-  if (close(fd) != 0 && !err)
-    err = errno;
-  return err;
-}
-
-bool save_failed(char *errmsg, const std::string &path, int err)
-{
-  return fail(errmsg, "could not save 3ds file '%s': %s", path.c_str(),
-              strerror(err));
-}
-
-// A file that is not a regular one (a device, a pipe) cannot be replaced
-// by a rename: it is written in place.
-bool write_in_place(const std::string &path,
-                    const std::vector<unsigned char> &bytes, char *errmsg)
-{
-  int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  if (fd < 0)
-    return save_failed(errmsg, path, errno);
-  if (int err = write_and_close(fd, bytes))
-    return save_failed(errmsg, path, err);
-  return true;
-}
-
-bool write_replacing(const std::string &path,
-                     const std::vector<unsigned char> &bytes, char *errmsg)
-{
-  // Replace the file a symbolic link points to, not the link.
-  std::string target = path;
-  struct stat st;
-  const bool exists = stat(path.c_str(), &st) == 0;
-  struct stat lst;
-  if (exists && lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-    if (char *real = realpath(path.c_str(), nullptr)) {
-      target = real;
-      free(real);
-    }
-  }
-
-  // A rename needs only the directory's permission: refuse, as an overwrite
-  // would, a file that may not be written.
-  if (exists && S_ISREG(st.st_mode) && access(target.c_str(), W_OK) != 0)
-    return save_failed(errmsg, path, errno);
-
-  const size_t slash = target.rfind('/');
-  std::string dir = slash == std::string::npos ? "."
-                    : slash == 0               ? "/"
-                                               : target.substr(0, slash);
-  std::string tmp = dir + (dir == "/" ? "" : "/") + ".vornel-XXXXXX";
-  std::vector<char> tmpl(tmp.begin(), tmp.end());
-  tmpl.push_back('\0');
-  int fd = mkstemp(tmpl.data());
-  if (fd < 0)
-    return save_failed(errmsg, path, errno);
-
-  // Give the new file what an overwritten one would keep: the old file's
-  // mode and owner, or for a new file the usual mode under the umask.
-  if (exists) {
-    if (fchown(fd, st.st_uid, st.st_gid) != 0) {
-      // Only a privileged user may give a file away; keep our ownership.
-    }
-    fchmod(fd, st.st_mode & 07777);
-  }
-  else {
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-  }
-
-  int err = write_and_close(fd, bytes);
-  if (!err && rename(tmpl.data(), target.c_str()) != 0)
-    err = errno;
-  if (err) {
-    unlink(tmpl.data());
-    return save_failed(errmsg, path, err);
-  }
-  return true;
-}
-
-} // namespace
 
 bool save_3ds_file(Lib3dsFile *file, const std::string &output_file,
                    char *errmsg)
@@ -312,21 +198,17 @@ bool save_3ds_file(Lib3dsFile *file, const std::string &output_file,
   std::vector<unsigned char> bytes;
   std::string why;
   if (!l3ds_file_write_memory(file, bytes, why))
-    return fail(errmsg, "could not save 3ds file: %s", why.c_str());
+    return fail_msg(errmsg, "could not save 3ds file: %s", why.c_str());
 
   if (output_file.empty() || output_file == "-") {
     // POSIX streams make no text/binary distinction: the bytes pass as
     // they are.
     if (fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
         fflush(stdout) != 0)
-      return fail(errmsg, "could not write 3ds data to standard output: %s",
+      return fail_msg(errmsg, "could not write 3ds data to standard output: %s",
                   strerror(errno));
     return true;
   }
 
-  struct stat st;
-  if (stat(output_file.c_str(), &st) == 0 && !S_ISREG(st.st_mode) &&
-      !S_ISDIR(st.st_mode))
-    return write_in_place(output_file, bytes, errmsg);
-  return write_replacing(output_file, bytes, errmsg);
+  return save_bytes_named(output_file, bytes, "3ds file", errmsg);
 }

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include <lib3ds/file.h>
+#include "app/lib3ds_adapter.h"
 
 class geom_if;
 
@@ -17,11 +17,10 @@ constexpr int max_3ds_mesh_elems = 65535;
 // one mesh-instance node "01" of it. A geometry with more vertices or faces
 // than one mesh holds is spread over several meshes "vornel", "vornel0002",
 // "vornel0003", ..., each with its own node, so that every face is written
-// once with its own vertices. The caller frees the result with
-// lib3ds_file_free. Null, with a message in errmsg, when a face holds an
+// once with its own vertices. Null, with a message in errmsg, when a face holds an
 // index that is not a vertex, the geometry needs more meshes than names
 // allow, or memory runs out. errmsg is a MSG_SZ buffer or null.
-Lib3dsFile *build_3ds_file(const geom_if &geom, char *errmsg);
+l3ds_file_ptr build_3ds_file(const geom_if &geom, char *errmsg);
 
 // Writes file to output_file, or to standard output when output_file is
 // empty or "-". A named regular file is replaced only by a complete file

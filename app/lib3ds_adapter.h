@@ -10,8 +10,16 @@
 #include <lib3ds/mesh.h>
 #include <lib3ds/node.h>
 
+#include <memory>
 #include <string>
 #include <vector>
+
+// Owns a file object: frees it, and every mesh and node it holds, with
+// lib3ds_file_free.
+struct l3ds_file_deleter {
+  void operator()(Lib3dsFile *file) const { lib3ds_file_free(file); }
+};
+using l3ds_file_ptr = std::unique_ptr<Lib3dsFile, l3ds_file_deleter>;
 
 // Sizes the vertex list to nverts zeroed points; with use_texcos also a
 // zeroed texture-coordinate list of the same length, with use_flags a

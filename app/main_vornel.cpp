@@ -21,7 +21,7 @@ int main(int argc, char **argv)
     opts.input_files.push_back("");
 
   char errmsg[MSG_SZ] = {};
-  Lib3dsFile *file = nullptr;
+  l3ds_file_ptr file;
   {
     col_geom_v merged;
     for (const std::string &name : opts.input_files) {
@@ -55,8 +55,7 @@ int main(int argc, char **argv)
       opts.report_error(errmsg);
   } // the geometry is no longer needed: free it before the 3DS bytes exist
 
-  const bool saved = save_3ds_file(file, opts.output_file, errmsg);
-  lib3ds_file_free(file);
+  const bool saved = save_3ds_file(file.get(), opts.output_file, errmsg);
   if (!saved)
     opts.report_error(errmsg);
   return 0;

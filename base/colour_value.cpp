@@ -350,34 +350,34 @@ bool colour_value::read_numbers(const std::vector<char *> &parts,
   int k;
   const size_t n = parts.size();
   if (n == 0)
-    k = 0;
+    k = colour_kind_none;
   else if (n == 1) {
     int idx;
     if (parse_int(parts[0], &idx, nullptr) && idx >= 0) {
       set_index(idx);
-      k = 1;
+      k = colour_kind_index;
     }
     else {
       set_msg(errmsg, "colour index '%s' is not a valid colour index",
               parts[0]);
-      k = -1;
+      k = colour_kind_failed;
     }
   }
   else if (n == 3 || n == 4) {
     if (read_int_parts(parts, errmsg))
-      k = static_cast<int>(n);
+      k = (n == 3) ? colour_kind_int_rgb : colour_kind_int_rgba;
     else if (read_decimal_parts(parts, errmsg))
-      k = static_cast<int>(n) + 2;
+      k = (n == 3) ? colour_kind_dec_rgb : colour_kind_dec_rgba;
     else
-      k = -1;
+      k = colour_kind_failed;
   }
   else {
     set_msg(errmsg, "incorrect number of colour values");
-    k = -1;
+    k = colour_kind_failed;
   }
   if (kind)
     *kind = k;
-  return k == 0 || is_set();
+  return k == colour_kind_none || is_set();
 }
 
 bool colour_value::read_int_parts(const std::vector<char *> &parts,

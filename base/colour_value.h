@@ -6,6 +6,17 @@
 
 #include "base/vec_utils.h"
 
+// How colour_value::read_numbers read its parts.
+enum colour_kind : int {
+  colour_kind_failed = -1,
+  colour_kind_none = 0,     // no part: the colour is unset
+  colour_kind_index = 1,    // one index
+  colour_kind_int_rgb = 3,  // three integer components, 0 to 255
+  colour_kind_int_rgba = 4, // four integer components
+  colour_kind_dec_rgb = 5,  // three decimal components, 0.0 to 1.0
+  colour_kind_dec_rgba = 6, // four decimal components
+};
+
 // The colour of one element: a colour-map index (index >= 0), an RGBA
 // value held in the four bytes (index == -1), or unset (any other index).
 // The bytes mean something only for an RGBA value.
@@ -56,7 +67,7 @@ public:
   // when the result is false. All but read_hsva make the colour unset
   // first and leave it unset on failure.
   bool read_text(const char *text, char *errmsg = nullptr);
-  // kind: 0 no part, 1 index, 3/4 integer, 5/6 decimal components, -1 fail.
+  // kind: one of colour_kind below.
   bool read_numbers(const std::vector<char *> &parts, char *errmsg = nullptr,
                     int *kind = nullptr);
   bool read_int_parts(const std::vector<char *> &parts, char *errmsg);

@@ -11,6 +11,11 @@ constexpr int MSG_SZ = errmsg_size;
 void set_msg(char *errmsg, const char *fmt, ...)
     __attribute__((format(printf, 2, 3)));
 
+// set_msg, then false: "return fail_msg(errmsg, ...);" reports a failure
+// in one line.
+bool fail_msg(char *errmsg, const char *fmt, ...)
+    __attribute__((format(printf, 2, 3)));
+
 inline void clear_msg(char *errmsg)
 {
   if (errmsg)

@@ -1,5 +1,6 @@
 #include "base/parse_utils.h"
 
+#include "base/line_reader.h"
 #include "base/msg_buf.h"
 
 #include <cctype>
@@ -265,8 +266,10 @@ int split_text(char *text, std::vector<char *> &parts, const char *delims,
   if (!text)
     return 0;
   if (!strict) {
-    for (char *tok = std::strtok(text, delims); tok;
-         tok = std::strtok(nullptr, delims))
+    // strtok_r: a caller's own strtok loop keeps its place.
+    char *save = nullptr;
+    for (char *tok = strtok_r(text, delims, &save); tok;
+         tok = strtok_r(nullptr, delims, &save))
       parts.push_back(tok);
   }
   else {
@@ -288,36 +291,16 @@ int split_text(char *text, std::vector<char *> &parts, const char *delims,
 
 int read_whole_line(FILE *file, char **line)
 {
-  size_t size = 128;
-  *line = (char *)std::malloc(size);
-  if (!*line)
-    return -1;
-  (*line)[0] = '\0';
-  size_t len = 0;
-  for (;;) {
-    if (len + 1 >= size) {
-      if (size > SIZE_MAX / 2)
-        return -1;
-      char *bigger = (char *)std::realloc(*line, size * 2);
-      if (!bigger)
-        return -1;
-      *line = bigger;
-      size *= 2;
-    }
-    size_t room = size - len;
-    int n = room > (size_t)INT_MAX ? INT_MAX : (int)room;
-    if (!std::fgets(*line + len, n, file)) {
-      (*line)[len] = '\0';
-      if (len > 0)
-        return 0;
-      return std::ferror(file) ? -1 : 1;
-    }
-    len += std::strlen(*line + len);
-    if (len > 0 && (*line)[len - 1] == '\n') {
-      (*line)[len - 1] = '\0';
-      return 0;
-    }
-  }
+  line_reader reader(file);
+  const int ret = reader.next();
+  *line = copy_str(reader.text());
+  return *line ? ret : -1;
+}
+
+void skip_space(const char *&p)
+{
+  while (std::isspace(static_cast<unsigned char>(*p)))
+    p++;
 }
 
 char *collapse_whitespace(char *text)

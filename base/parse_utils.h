@@ -43,7 +43,11 @@ int split_text(char *text, std::vector<char *> &parts,
 
 // Reads one line of any length without its newline into an allocated
 // *line (free() it in every case). 0 line read, 1 end of file, -1 failure.
+// Readers of whole files use line_reader (base/line_reader.h) instead.
 int read_whole_line(FILE *file, char **line);
+
+// Moves p past any whitespace.
+void skip_space(const char *&p);
 
 // In place: runs of whitespace become one blank, none at either end.
 char *collapse_whitespace(char *text);

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "base/line_reader.h"
 #include "base/parse_utils.h"
 
 #ifndef QUORLEN_DATA_DIR
@@ -86,17 +87,12 @@ std::string find_alt_name(FILE *file, const char *name)
   collapse_whitespace(wanted.data());
 
   std::string value;
-  for (;;) {
-    char *line = nullptr;
-    // Whole lines, so a long line is never split into several entries.
-    int ret = read_whole_line(file, &line);
-    bool found = (ret == 0) && match_alt_line(line, wanted.data(), &value);
-    std::free(line);
-    if (ret != 0)
-      return "";
-    if (found)
+  // Whole lines, so a long line is never split into several entries.
+  line_reader reader(file);
+  while (reader.next() == 0)
+    if (match_alt_line(reader.text(), wanted.data(), &value))
       return value;
-  }
+  return "";
 }
 
 FILE *open_in_dir(const std::string &dir, const std::string &name,

@@ -7,14 +7,9 @@
 #include <cstdlib>
 
 #include "base/msg_buf.h"
+#include "base/parse_utils.h"
 
 namespace {
-
-void skip_space(const char *&p)
-{
-  while (isspace((unsigned char)*p))
-    p++;
-}
 
 // " %lf": optional whitespace, then a number as the C library reads it.
 // strtod has defined behaviour on overflow (it gives an infinity).
@@ -55,19 +50,15 @@ bool read_numbers(const char *text, int n, double *vals, char *errmsg)
                                          "fourth"};
   if (!text ||
       (!scan_numbers(text, n, ',', vals) && !scan_numbers(text, n, 0, vals))) {
-    if (errmsg)
-      snprintf(errmsg, MSG_SZ, "didn't find %s numbers",
-               n == 3 ? "three" : "four");
-    return false;
+    return fail_msg(errmsg, "didn't find %s numbers",
+                    n == 3 ? "three" : "four");
   }
   for (int i = 0; i < n; i++) {
     const bool inf = std::isinf(vals[i]);
     // A NaN would make the value read as unset, so it is refused as well.
     if (inf || std::isnan(vals[i])) {
-      if (errmsg)
-        snprintf(errmsg, MSG_SZ, "%s %s", ordinals[i],
-                 inf ? "number too large\n" : "not a number\n");
-      return false;
+      return fail_msg(errmsg, "%s %s", ordinals[i],
+                      inf ? "number too large\n" : "not a number\n");
     }
   }
   return true;

@@ -126,7 +126,7 @@ void col_geom_v::clear_face_list()
 
 void col_geom_v::append_geom(const geom_if &g)
 {
-  if (const col_geom *cg = dynamic_cast<const col_geom *>(&g))
+  if (const col_geom *cg = colours_of(g))
     append_colours(*cg, static_cast<int>(view_vertices().size()),
                    static_cast<int>(view_edges().size()),
                    static_cast<int>(view_faces().size()));

@@ -23,7 +23,7 @@ void renumber_elem_colours(elem_colour_map &map,
                            const std::map<int, int> &old_to_new);
 
 // The colours of a geometry's vertices, edges and faces. A geometry carries
-// colours when its dynamic type has this base (dynamic_cast<col_geom *>).
+// colours when its dynamic type has this base (see colours_of).
 class col_geom {
   elem_colour_map v_cols;
   elem_colour_map e_cols;
@@ -63,6 +63,16 @@ public:
   // replacing entries already there. other may be this object.
   void append_colours(const col_geom &other, int v_off, int e_off, int f_off);
 };
+
+// The colours geom carries, or null when its type carries none.
+inline col_geom *colours_of(geom_if &geom)
+{
+  return dynamic_cast<col_geom *>(&geom);
+}
+inline const col_geom *colours_of(const geom_if &geom)
+{
+  return dynamic_cast<const col_geom *>(&geom);
+}
 
 // The coloured geometry: element lists with colours that follow their
 // elements through removal, clearing and appending.

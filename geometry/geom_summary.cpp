@@ -85,7 +85,7 @@ void geom_summary::reset()
   oriented = -1;
   orientable = -1;
   dual.clear_geometry();
-  sym.reset(new_unknown_sym_group());
+  sym = new_unknown_sym_group();
   edge_faces.clear();
   face_shape_counts.clear();
   dihedral_counts.clear();

@@ -9,8 +9,8 @@
 #include "base/vec_utils.h"
 #include "geometry/elem_distances.h"
 #include "geometry/geom_if.h"
+#include "geometry/services.h"
 
-class sym_group;
 
 // 0 when |a - b| <= eps, else -1 when a < b and 1 when a > b.
 int compare_with_eps(double a, double b, double eps);
@@ -37,18 +37,6 @@ struct measure_list_less {
     return compare_lists_with_eps(a, b, 1e-6) < 0;
   }
 };
-
-// The symmetry record belongs to the symmetry code, which defines these
-// three (this header needs only the declaration of sym_group).
-struct sym_group_deleter {
-  void operator()(sym_group *sym) const;
-};
-using sym_group_ptr = std::unique_ptr<sym_group, sym_group_deleter>;
-// A new group of type 0, order number 0 and the identity alignment.
-sym_group *new_unknown_sym_group();
-// Finds the symmetry of geom into sym (no orbits); true when a symmetry
-// type was found.
-bool sym_group_init_from_geom(sym_group &sym, const geom_if &geom);
 
 // True unless some directed face side occurs twice.
 bool is_oriented_geom(const geom_if &geom);

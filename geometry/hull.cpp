@@ -142,7 +142,7 @@ bool compute_hull(geom_if &geom, bool append, string qhull_options,
                   char *errmsg)
 {
   const vector<coord3> verts = geom.view_vertices();
-  col_geom *cg = dynamic_cast<col_geom *>(&geom);
+  col_geom *cg = colours_of(geom);
   elem_colour_map cols;
   if (cg)
     cols = cg->vertex_colours();
@@ -266,7 +266,7 @@ int compute_hull_with_retry(geom_if &geom, bool append, string qhull_options,
       const coord3 first = geom.view_vertices().front();
       const coord3 last = geom.view_vertices().back();
       // The two ends keep their colours, as hull vertices do otherwise.
-      col_geom *cg = dynamic_cast<col_geom *>(&geom);
+      col_geom *cg = colours_of(geom);
       const colour_value first_col =
           cg ? cg->get_vertex_colour(0) : colour_value();
       const colour_value last_col =

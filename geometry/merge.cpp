@@ -48,15 +48,15 @@ bool has_letter(const string &elems, char c)
 colour_value pick_run_colour(const vector<colour_value> &cols, int blend_type)
 {
   switch (blend_type) {
-  case 0:
-  case 1:
+  case blend_kept:
+  case blend_first_rgba:
     return cols.front();
-  case 2:
+  case blend_last_rgba:
     return cols.back();
-  case 3:
-    return blend_colours(cols, 3, false);
-  case 4:
-    return blend_colours(cols, 3, true);
+  case blend_mean:
+    return blend_colours(cols, alpha_largest, false);
+  case blend_mean_ryb:
+    return blend_colours(cols, alpha_largest, true);
   default:
     return colour_value();
   }
@@ -68,7 +68,7 @@ template <typename Rec>
 colour_value run_colour(const elem_colour_map &cols, const vector<Rec> &recs,
                         int start, int end, int blend_type)
 {
-  if (start == end || blend_type == 0)
+  if (start == end || blend_type == blend_kept)
     return get_elem_colour(cols, recs[start].old_idx);
   vector<colour_value> rgba;
   bool other_seen = false;
@@ -290,9 +290,9 @@ bool merge_coincident_split(geom_if &geom, const string &elems,
   // Colours are renumbered with their elements also when classes are
   // kept, so that no colour is left on another element; they are not
   // blended then, each merged element keeps its kept member's colour.
-  col_geom *cg = dynamic_cast<col_geom *>(&geom);
+  col_geom *cg = colours_of(geom);
   if (target)
-    blend_type = 0;
+    blend_type = blend_kept;
 
   vertex_tables tabs;
   merge_coincident_vertices(geom, elems, cg, target ? &(*target)[0] : nullptr,

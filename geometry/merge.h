@@ -12,13 +12,20 @@
 // indices of the elements merged into it, the kept one included.
 typedef std::vector<std::map<int, std::set<int>>> merge_classes;
 
+// The colour a merged element takes (blend_type of merge_coincident).
+enum merge_blend_type : int {
+  blend_kept = 0,       // the kept member's colour
+  blend_first_rgba = 1, // the first RGBA colour of the class
+  blend_last_rgba = 2,  // the last RGBA colour
+  blend_mean = 3,       // the RGBA colours blended
+  blend_mean_ryb = 4,   // blended on the red-yellow-blue wheel
+};
+
 // Merges coincident elements of geom in place. Letters of elems: 'v' merge
 // vertices, 'e' merge edges, 'f' merge faces, 's' store edges and faces in
-// their normalised form (otherwise each keeps its own direction). Blend
-// types for the colour of a merged element: 0 the kept member's colour,
-// 1 first RGBA colour, 2 last RGBA colour, 3 blended, 4 blended on the
-// red-yellow-blue wheel; with classes kept (equivs given, or the check)
-// always the kept member's colour. equivs may be null. With
+// their normalised form (otherwise each keeps its own direction). With
+// classes kept (equivs given, or the check) a merged element always takes
+// the kept member's colour, whatever blend_type (merge_blend_type) says. equivs may be null. With
 // congruence_check the geometry is taken to be two geometries of equal
 // element counts appended one after the other, and every class must hold
 // exactly one element of each. False when geom has no vertices (nothing changed) or the check

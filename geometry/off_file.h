@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "base/colour_value.h"
+#include "base/line_reader.h"
+#include "base/out_file.h"
 #include "geometry/col_geom.h"
 #include "geometry/geom_if.h"
 
@@ -24,25 +26,34 @@ bool open_and_read_input(std::string name, geom_if &geom, char *errmsg);
 // After a failure geom is left empty. The stream is not closed.
 bool read_off(FILE *file, geom_if &geom, char *errmsg);
 
-// Reads one line (as read_whole_line, 0 when a line was read) and cuts it
-// at its first '#'. The caller frees *line.
-int read_off_line(FILE *file, char **line);
-
 // One vertex line: the first three tokens are x, y, z.
 bool read_off_vertex(geom_if &geom, const std::vector<char *> &tokens,
                      char *errmsg);
 
-// One element line. cols are the target's colour maps (null when the target
-// carries no colours); second keeps the 0/1-rule reading of the colour where
-// it differs from the colour as read; saw_big is set when an integer colour
-// has a component above 1.
-bool read_off_element(geom_if &geom, col_geom *cols,
-                      const std::vector<char *> &tokens, char *errmsg,
-                      col_geom &second, bool &saw_big);
+// The element lines of one file, read one at a time into geom. Integer
+// colours written with 0 and 1 only are read with 1 as 255, unless some
+// integer colour of the file has a component above 1: finish() settles
+// that once every line has been read.
+class off_elem_reader {
+  geom_if &geom;
+  col_geom *cols;       // null when geom carries no colours
+  col_geom second;      // the 0/1-rule readings that differ
+  bool saw_big = false; // an integer colour component above 1
+  std::vector<int> elem;
 
-// A coordinate list to the end of the stream, starting with first_line
-// (taken over and freed) or, when null, with the next line of the stream.
-void read_coord_list(FILE *file, geom_if &geom, char *first_line);
+public:
+  explicit off_elem_reader(geom_if &geom);
+  bool read(const std::vector<char *> &tokens, char *errmsg);
+  void finish();
+};
+
+// A coordinate list to the end of the reader's stream: a line of exactly
+// three numbers (separated by blanks or commas, before any '#') is a
+// vertex, any other line is passed over. first_line, when given, is read
+// (and changed) before the stream continues; it may be the reader's own
+// current text.
+void read_coord_list(line_reader &reader, geom_if &geom,
+                     char *first_line = nullptr);
 
 // A coordinate list from a named file ("" or "-" for standard input).
 bool read_coord_list_file(std::string name, geom_if &geom, char *errmsg);
@@ -59,12 +70,6 @@ void write_coords_lines(FILE *file, const geom_if &geom, const char *separator,
 // The colour as OFF text: " <index>", "r g b" or "r g b a" as fractions
 // with five decimals, or "" when unset. buf holds MSG_SZ bytes.
 char *colour_to_off_text(char *buf, colour_value colour);
-
-// "" is standard output; any other name (also "-") is opened for writing.
-FILE *open_output(std::string name, char *errmsg);
-// Closes file unless it is standard output; false when a write or the
-// close failed.
-bool close_output(FILE *file);
 
 // The named writers report a failure to open, a failed write or a failed
 // close as false with a message.

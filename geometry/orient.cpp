@@ -280,8 +280,8 @@ void make_dual(const geom_if &geom, geom_if *dual, double radius,
 
   dual->clear_edge_list();
 
-  const col_geom *cg = dynamic_cast<const col_geom *>(&geom);
-  col_geom *dual_cg = dynamic_cast<col_geom *>(dual);
+  const col_geom *cg = colours_of(geom);
+  col_geom *dual_cg = colours_of(*dual);
   if (cg && dual_cg) {
     dual_cg->face_colours() = cg->vertex_colours();
     dual_cg->vertex_colours() = cg->face_colours();

@@ -136,7 +136,7 @@ void triangulate_faces(geom_if &geom, colour_value new_col, int winding_rule,
       face_map->resize(cur.size());
       std::iota(face_map->begin(), face_map->end(), 0);
     }
-    if (col_geom *cols = dynamic_cast<col_geom *>(&geom)) {
+    if (col_geom *cols = colours_of(geom)) {
       elem_colour_map &fc = cols->face_colours();
       fc.erase(fc.begin(), fc.lower_bound(0));
       fc.erase(fc.lower_bound(static_cast<int>(cur.size())), fc.end());
@@ -149,7 +149,7 @@ void triangulate_faces(geom_if &geom, colour_value new_col, int winding_rule,
     ftess.set_winding_rule(static_cast<unsigned int>(winding_rule));
   GLUtesselator *tess = ftess.get_tess();
 
-  col_geom *cols = dynamic_cast<col_geom *>(&geom);
+  col_geom *cols = colours_of(geom);
   // The old faces are taken out rather than copied; the clear still runs
   // through the virtual table for classes that keep per-face data.
   std::vector<std::vector<int>> faces;
@@ -221,21 +221,19 @@ void triangulate_faces(geom_if &geom, colour_value new_col, int winding_rule,
     }
   }
 
-  if (err_faces && errmsg) {
-    if (err_faces == 1)
-      snprintf(errmsg, MSG_SZ, "triangulating face %d: %s", first_err_face,
-               tess_error_text(first_err));
-    else
-      snprintf(errmsg, MSG_SZ,
-               "triangulating %d faces gave errors, the first, face %d: %s",
-               err_faces, first_err_face, tess_error_text(first_err));
-  }
+  if (err_faces == 1)
+    set_msg(errmsg, "triangulating face %d: %s", first_err_face,
+            tess_error_text(first_err));
+  else if (err_faces)
+    set_msg(errmsg,
+            "triangulating %d faces gave errors, the first, face %d: %s",
+            err_faces, first_err_face, tess_error_text(first_err));
 }
 
 void fan_triangulate(geom_if &geom, bool split_quads, colour_value new_col,
                      std::vector<int> *face_map)
 {
-  col_geom *cols = dynamic_cast<col_geom *>(&geom);
+  col_geom *cols = colours_of(geom);
   const int f_count = static_cast<int>(geom.view_faces().size());
   if (face_map)
     face_map->clear();

@@ -186,15 +186,10 @@ bool sym_realignment::set_fixed_type(int type, char *errmsg)
     return false;
   }
   if (type < 0 || type >= k) {
-    if (errmsg) {
-      if (k == 1)
-        snprintf(errmsg, MSG_SZ, "fixed type: invalid type %d, must be 0",
-                 type);
-      else
-        snprintf(errmsg, MSG_SZ,
-                 "fixed type: invalid type %d, must be 0-%d", type, k - 1);
-    }
-    return false;
+    if (k == 1)
+      return fail_msg(errmsg, "fixed type: invalid type %d, must be 0", type);
+    return fail_msg(errmsg, "fixed type: invalid type %d, must be 0-%d", type,
+                    k - 1);
   }
   fixed_type = type;
   return true;
@@ -257,13 +252,11 @@ bool sym_realignment::read_text(const char *text, char *errmsg)
   const int t = translation_var_count();
   const int k = int(vals.size());
   if (k != 0 && k != r && k != r + t) {
-    if (errmsg)
-      snprintf(errmsg, MSG_SZ,
-               "free variable list: %d numbers given, must give %d "
-               "(rotation) or %d (rotation and translation) colon separated "
-               "numbers",
-               k, r, r + t);
-    return false;
+    return fail_msg(errmsg,
+                    "free variable list: %d numbers given, must give %d "
+                    "(rotation) or %d (rotation and translation) colon "
+                    "separated numbers",
+                    k, r, r + t);
   }
 
   if (k >= 1) {

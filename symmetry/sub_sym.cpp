@@ -354,8 +354,7 @@ sym_group sym_group::get_sub_sym(const sym_group &sub, int conj_number,
   if (errmsg)
     errmsg[0] = '\0';
   if (conj_number < 0) {
-    if (errmsg)
-      snprintf(errmsg, MSG_SZ, "conjugation type number cannot be negative");
+    set_msg(errmsg, "conjugation type number cannot be negative");
     return sym_group(sym_unknown, 0, mat4());
   }
   const bool with_n = (sub.sym_type >= sym_C && sub.sym_type <= sym_S);
@@ -366,13 +365,11 @@ sym_group sym_group::get_sub_sym(const sym_group &sub, int conj_number,
         return e;
       count++;
     }
-  if (errmsg) {
-    if (count == 0)
-      snprintf(errmsg, MSG_SZ, "not a sub-symmetry");
-    else
-      snprintf(errmsg, MSG_SZ, "conjugation type too large (last number: %d)",
-               count - 1);
-  }
+  if (count == 0)
+    set_msg(errmsg, "not a sub-symmetry");
+  else
+    set_msg(errmsg, "conjugation type too large (last number: %d)",
+            count - 1);
   return sym_group(sym_unknown, 0, mat4());
 }
 
@@ -385,13 +382,11 @@ sym_group sym_group::get_sub_sym_from_name(const std::string &text,
   split_text(buf.data(), parts, ",");
   const sym_group unknown(sym_unknown, 0, mat4());
   auto fail = [&](const char *prefix, const char *msg) {
-    if (errmsg)
-      snprintf(errmsg, MSG_SZ, "%s", (std::string(prefix) + msg).c_str());
+    set_msg(errmsg, "%s%s", prefix, msg);
     return unknown;
   };
   if (parts.size() > 2) {
-    if (errmsg)
-      snprintf(errmsg, MSG_SZ, "too many comma separated parts");
+    set_msg(errmsg, "too many comma separated parts");
     return unknown;
   }
 

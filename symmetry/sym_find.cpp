@@ -422,9 +422,9 @@ void align_to_symmetry(geom_if &geom)
 // Hooks through which the geometry information record holds its symmetry.
 void sym_group_deleter::operator()(sym_group *sym) const { delete sym; }
 
-sym_group *new_unknown_sym_group()
+sym_group_ptr new_unknown_sym_group()
 {
-  return new sym_group(sym_unknown, 0, mat4(), nullptr);
+  return sym_group_ptr(new sym_group(sym_unknown, 0, mat4(), nullptr));
 }
 
 bool sym_group_init_from_geom(sym_group &sym, const geom_if &geom)

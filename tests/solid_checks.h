@@ -1,13 +1,13 @@
 #ifndef QUORLEN_TESTS_SOLID_CHECKS_H
 #define QUORLEN_TESTS_SOLID_CHECKS_H
 
-// Measures of built solids that tests hold to mathematics: element counts,
-// side lengths, planarity, closure, convexity and symmetry.
+// Checks of a built convex polyhedron against what it must be as a
+// mathematical object: element counts, unit edges, a closed and
+// consistently oriented surface, convexity and its symmetry group.
+// Each returns an empty text when the solid passes, else what is wrong.
 
-#include <algorithm>
 #include <cmath>
 #include <map>
-#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -15,77 +15,12 @@
 
 #include "base/vec_utils.h"
 #include "geometry/geom_if.h"
-#include "geometry/orient.h"
 #include "symmetry/symmetry.h"
 
 namespace solid_checks {
 
-inline int edge_count(const geom_if &g)
-{
-  std::set<std::vector<int>> edges;
-  for (const auto &f : g.view_faces())
-    for (size_t j = 0; j < f.size(); j++)
-      edges.insert(make_sorted_edge(f[j], f[(j + 1) % f.size()]));
-  return edges.size();
-}
-
-// The longest distance of any face side from length len (NaN sides count as
-// infinitely far).
-inline double side_error(const geom_if &g, double len = 1.0)
-{
-  double worst = 0;
-  for (const auto &f : g.view_faces())
-    for (size_t j = 0; j < f.size(); j++) {
-      const double l =
-          (g.vertex_at(f[j]) - g.vertex_at(f[(j + 1) % f.size()])).len();
-      worst = std::isnan(l) ? INFINITY : std::max(worst, std::fabs(l - len));
-    }
-  return worst;
-}
-
-// Number of faces with each vertex count.
-inline std::map<int, int> face_sizes(const geom_if &g)
-{
-  std::map<int, int> sizes;
-  for (const auto &f : g.view_faces())
-    sizes[f.size()]++;
-  return sizes;
-}
-
-// Largest distance of a face's vertices from the plane of its first three.
-inline double nonplanarity(const geom_if &g, const std::vector<int> &f)
-{
-  const coord3 p0 = g.vertex_at(f[0]);
-  const coord3 n =
-      cross(g.vertex_at(f[1]) - p0, g.vertex_at(f[2]) - p0).unit();
-  double worst = 0;
-  for (int v : f)
-    worst = std::max(worst, std::fabs(dot(g.vertex_at(v) - p0, n)));
-  return worst;
-}
-
-// Every face side is run once each way by exactly two faces.
-inline bool closed_and_oriented(const geom_if &g)
-{
-  std::map<std::vector<int>, std::vector<int>> by_dir, by_count;
-  make_edge_face_map(g, by_dir, true);
-  make_edge_face_map(g, by_count, false);
-  for (const auto &kv : by_dir)
-    if (kv.second[0] < 0 || kv.second[1] < 0)
-      return false;
-  for (const auto &kv : by_count)
-    if (kv.second.size() != 2)
-      return false;
-  return true;
-}
-
-inline double axis_distance(const coord3 &p) { return std::hypot(p.x, p.y); }
-
-// Texts for the Johnson solids' checks: each returns an empty text when
-// the solid passes, else what is wrong.
-
 // Vertex count, count of distinct face sides, face count.
-inline std::string counts_fault(const geom_if &g, int v, int e, int f)
+inline std::string counts(const geom_if &g, int v, int e, int f)
 {
   std::vector<std::vector<int>> sides;
   collect_face_edges(g, sides);
@@ -100,7 +35,7 @@ inline std::string counts_fault(const geom_if &g, int v, int e, int f)
 }
 
 // Every face side has length 1 within eps.
-inline std::string unit_edge_fault(const geom_if &g, double eps)
+inline std::string unit_edges(const geom_if &g, double eps)
 {
   std::vector<std::vector<int>> sides;
   collect_face_edges(g, sides);
@@ -119,7 +54,7 @@ inline std::string unit_edge_fault(const geom_if &g, double eps)
 // Every directed face side is run once, and its reverse once: each edge
 // lies in exactly two faces that run it in opposite directions, and no
 // vertex is left out of the faces.
-inline std::string closure_fault(const geom_if &g)
+inline std::string closed_and_oriented(const geom_if &g)
 {
   std::map<std::pair<int, int>, int> runs;
   std::vector<int> used(g.view_vertices().size(), 0);
@@ -147,7 +82,7 @@ inline std::string closure_fault(const geom_if &g)
 // each face it is not on, all on the side opposite to the face normal
 // (outward faces), so the solid is strictly convex and no two faces share
 // a plane.
-inline std::string convexity_fault(const geom_if &g, double eps)
+inline std::string convex_outward(const geom_if &g, double eps)
 {
   const auto &verts = g.view_vertices();
   for (size_t fi = 0; fi < g.view_faces().size(); fi++) {
@@ -168,19 +103,19 @@ inline std::string convexity_fault(const geom_if &g, double eps)
   return "";
 }
 
-inline std::string symmetry_fault(const geom_if &g, const std::string &want)
+inline std::string symmetry(const geom_if &g, const std::string &want)
 {
   const std::string got = sym_group(g).get_symbol();
   return got == want ? "" : "symmetry " + got + ", want " + want;
 }
 
 // All of the above with unit edges to within edge_eps.
-inline std::string solid_fault(const geom_if &g, int v, int e, int f,
+inline std::string all(const geom_if &g, int v, int e, int f,
                        const std::string &sym, double edge_eps = 1e-12)
 {
   for (const std::string &r :
-       {counts_fault(g, v, e, f), closure_fault(g), unit_edge_fault(g, edge_eps),
-        convexity_fault(g, 1e-9), symmetry_fault(g, sym)})
+       {counts(g, v, e, f), closed_and_oriented(g), unit_edges(g, edge_eps),
+        convex_outward(g, 1e-9), symmetry(g, sym)})
     if (!r.empty())
       return r;
   return "";

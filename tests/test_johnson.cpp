@@ -29,7 +29,7 @@ TEST(Johnson, EverySolidIsItsJohnsonSolidAtUnitEdge)
     char errmsg[errmsg_size] = "";
     ASSERT_EQ(make_johnson_model(g, "j" + std::to_string(j), errmsg), 0);
     EXPECT_STREQ(errmsg, "");
-    EXPECT_EQ(solid_checks::solid_fault(g, s.v, s.e, s.f, s.sym), "");
+    EXPECT_EQ(solid_checks::all(g, s.v, s.e, s.f, s.sym), "");
   }
 }
 

@@ -52,7 +52,7 @@ TEST(JohnsonCoords, EachIsItsSolidAtUnitEdge)
     SCOPED_TRACE(s.label);
     geom_v g;
     s.make(g);
-    EXPECT_EQ(solid_checks::solid_fault(g, s.v, s.e, s.f, s.sym, 1e-14), "");
+    EXPECT_EQ(solid_checks::all(g, s.v, s.e, s.f, s.sym, 1e-14), "");
     EXPECT_EQ(face_kinds(g), s.kinds);
     // Finished with the faces sorted.
     EXPECT_TRUE(std::is_sorted(g.view_faces().begin(), g.view_faces().end()));
@@ -99,7 +99,7 @@ TEST(JohnsonCoords, ScaleToUnitEdgeKeepsTheOrigin)
   cube.append_faces({{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
                      {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}});
   scale_to_unit_edge(cube);
-  EXPECT_EQ(solid_checks::unit_edge_fault(cube, 1e-15), "");
+  EXPECT_EQ(solid_checks::unit_edges(cube, 1e-15), "");
   EXPECT_NEAR(centroid(cube.view_vertices()).len(), 0, 1e-15);
   EXPECT_EQ(cube.vertex_at(7).x, 0.5);
 

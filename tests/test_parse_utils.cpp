@@ -277,6 +277,29 @@ TEST(SplitText, LooseAndStrict)
   }
 }
 
+TEST(SplitText, InsideAStrtokLoop)
+{
+  char outer[] = "a b;c d";
+  std::vector<std::string> seen;
+  for (char *item = std::strtok(outer, ";"); item;
+       item = std::strtok(nullptr, ";")) {
+    std::vector<char *> parts;
+    EXPECT_EQ(split_text(item, parts), 2);
+    seen.insert(seen.end(), parts.begin(), parts.end());
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"a", "b", "c", "d"}));
+}
+
+TEST(SkipSpace, StopsAtFirstNonSpace)
+{
+  const char *text = " \t\r\n\f\vx y";
+  skip_space(text);
+  EXPECT_STREQ(text, "x y");
+  const char *blank = "  \n";
+  skip_space(blank);
+  EXPECT_EQ(*blank, '\0');
+}
+
 TEST(ReadWholeLine, LinesOfAnyLength)
 {
   const std::string long_line(5000, 'q');

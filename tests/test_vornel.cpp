@@ -911,20 +911,19 @@ TEST_F(vornel_run, output_opens_in_a_3d_tool)
 // The builder on geometries that the program itself never hands it.
 TEST(build_3ds, geometries_outside_the_converters_reach)
 {
-  auto decode = [](Lib3dsFile *file) {
+  auto decode = [](l3ds_file_ptr file) {
     std::vector<unsigned char> bytes;
     std::string why;
-    EXPECT_TRUE(l3ds_file_write_memory(file, bytes, why)) << why;
-    lib3ds_file_free(file);
+    EXPECT_TRUE(l3ds_file_write_memory(file.get(), bytes, why)) << why;
     return threeds::read(bytes);
   };
   char msg[MSG_SZ];
 
   geom_v empty;
-  Lib3dsFile *file = build_3ds_file(empty, msg);
+  l3ds_file_ptr file = build_3ds_file(empty, msg);
   ASSERT_NE(file, nullptr);
   EXPECT_STREQ(msg, "");
-  threeds::file f = decode(file);
+  threeds::file f = decode(std::move(file));
   expect_nodes_match_meshes(f);
   ASSERT_EQ(f.meshes.size(), 1u);
   EXPECT_EQ(f.meshes[0].name, "vornel");
@@ -941,7 +940,7 @@ TEST(build_3ds, geometries_outside_the_converters_reach)
   g.append_face({2});
   file = build_3ds_file(g, msg);
   ASSERT_NE(file, nullptr);
-  f = decode(file);
+  f = decode(std::move(file));
   ASSERT_EQ(f.meshes.size(), 1u);
   ASSERT_EQ(f.meshes[0].faces.size(), 1u);
   EXPECT_EQ(f.meshes[0].faces[0], (std::array<uint16_t, 3>{3, 2, 1}));

@@ -1,0 +1,51 @@
+#ifndef QUORLEN_BASE_LINE_READER_H
+#define QUORLEN_BASE_LINE_READER_H
+
+#include <cstddef>
+#include <cstdio>
+
+// Reads a text stream line by line, whole lines of any length, counting
+// them. The reader owns one buffer that it reuses; the stream is not owned
+// and is not closed.
+//
+//   line_reader reader(file);
+//   while (reader.next() == 0)
+//     use(reader.text(), reader.line_no());
+//   if (reader.failed()) ... // a read error, not the end of the stream
+class line_reader {
+  FILE *file;
+  char *buf = nullptr;
+  size_t cap = 0;
+  size_t len = 0;
+  long long count = 0;
+  bool error = false;
+
+public:
+  explicit line_reader(FILE *file) : file(file) {}
+  ~line_reader();
+  line_reader(const line_reader &) = delete;
+  line_reader &operator=(const line_reader &) = delete;
+
+  // Reads the next line: 0 a line was read, 1 end of stream, -1 read error.
+  // A last line without a newline is still a line.
+  int next();
+
+  // The line last read, without its newline ("\r" is kept), zero-ended and
+  // writable; valid until the next call of next(). "" before the first.
+  char *text() { return buf ? buf : empty; }
+  // Its length in bytes (a stream may hold zero bytes inside a line).
+  size_t length() const { return len; }
+  // Lines read so far: the number of the line last read, counting from 1.
+  long long line_no() const { return count; }
+  // True after next() met a read error.
+  bool failed() const { return error; }
+
+private:
+  static char empty[1];
+};
+
+// Cuts text at its first comment mark: "a b # c" becomes "a b ". Returns
+// text.
+char *cut_comment(char *text, char mark = '#');
+
+#endif

@@ -1,0 +1,395 @@
+#include "geometry/off_file.h"
+
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "base/line_reader.h"
+#include "base/msg_buf.h"
+#include "base/parse_utils.h"
+
+namespace {
+
+// The readers' own results, reached quickly for ordinary numbers; anything
+// unusual goes to the readers themselves for their exact messages.
+bool read_double(const char *tok, double *val, char *errmsg)
+{
+  const char *end = tok + strlen(tok);
+  double v;
+  const std::from_chars_result res = std::from_chars(tok, end, v);
+  if (res.ec == std::errc() && res.ptr == end && std::isfinite(v)) {
+    *val = v;
+    return true;
+  }
+  return parse_double(tok, val, errmsg);
+}
+
+// A plain decimal int (optional '-', digits) that is not INT_MAX or beyond.
+bool fast_int(const char *tok, long *val)
+{
+  const char *p = tok;
+  const bool neg = (*p == '-');
+  if (neg)
+    p++;
+  if (*p < '0' || *p > '9')
+    return false;
+  long v = 0;
+  for (; *p >= '0' && *p <= '9'; p++) {
+    v = v * 10 + (*p - '0');
+    if (v > 1L + INT_MAX)
+      return false;
+  }
+  if (*p)
+    return false;
+  v = neg ? -v : v;
+  if (v < INT_MIN || v >= INT_MAX)
+    return false;
+  *val = v;
+  return true;
+}
+
+bool read_int(const char *tok, int *val, char *errmsg)
+{
+  long v;
+  if (fast_int(tok, &v)) {
+    *val = static_cast<int>(v);
+    return true;
+  }
+  return parse_int(tok, val, errmsg);
+}
+
+enum class count_scan { ok, missing, negative, too_large };
+
+// Two integers at the start of text, as " %d %d" would find them, but
+// without overflow.
+count_scan scan_counts(const char *text, long long *v_count,
+                       long long *f_count)
+{
+  long long vals[2];
+  const char *p = text;
+  for (long long &val : vals) {
+    char *end;
+    errno = 0;
+    const long long v = strtoll(p, &end, 10);
+    if (end == p)
+      return count_scan::missing;
+    if (errno == ERANGE || v > INT_MAX || v < INT_MIN)
+      return count_scan::too_large;
+    val = v;
+    p = end;
+  }
+  if (vals[0] < 0 || vals[1] < 0)
+    return count_scan::negative;
+  *v_count = vals[0];
+  *f_count = vals[1];
+  return count_scan::ok;
+}
+
+void counts_message(char *errmsg, count_scan scan, long long line_no)
+{
+  if (scan == count_scan::negative)
+    set_msg(errmsg, "line %lld: negative vertex or face count", line_no);
+  else if (scan == count_scan::too_large)
+    set_msg(errmsg, "line %lld: vertex or face count too large", line_no);
+  else
+    set_msg(errmsg, "line %lld: didn't find face and vertex counts", line_no);
+}
+
+// The 0/1 rule: integer colours written with 0 and 1 only are read again
+// with 1 as 255.
+colour_value second_reading(const colour_value &col, int kind, bool &saw_big)
+{
+  if (kind != colour_kind_int_rgb && kind != colour_kind_int_rgba)
+    return col;
+  const unsigned char comps[4] = {col.red, col.green, col.blue, col.alpha};
+  bool zero_one = true;
+  for (int i = 0; i < kind; i++) {
+    if (comps[i] > 1) {
+      zero_one = false;
+      saw_big = true;
+    }
+  }
+  if (!zero_one)
+    return col;
+  colour_value c2;
+  c2.set_from_rgba(comps[0], comps[1], comps[2],
+                  kind == colour_kind_int_rgba ? comps[3] : 1.0);
+  return c2;
+}
+
+// The colour tokens of an element line, as colour_value::read_numbers reads
+// them; ordinary colours are read here without building part lists, and
+// anything else goes to read_numbers for its exact result and message.
+bool read_colour(char *const *toks, size_t n, colour_value &col, int &kind,
+                 char *errmsg)
+{
+  col = colour_value();
+  kind = colour_kind_none;
+  if (n == 0)
+    return true;
+  if (n == 1) {
+    long v;
+    if (fast_int(toks[0], &v) && v >= 0) {
+      col = colour_value(static_cast<int>(v));
+      kind = colour_kind_index;
+      return true;
+    }
+  }
+  else if (n == 3 || n == 4) {
+    long ints[4] = {0, 0, 0, 255};
+    bool all_int = true;
+    for (size_t i = 0; i < n && all_int; i++) {
+      all_int = fast_int(toks[i], &ints[i]) && ints[i] >= 0 && ints[i] <= 255;
+    }
+    if (all_int) {
+      col.index = -1;
+      col.red = static_cast<unsigned char>(ints[0]);
+      col.green = static_cast<unsigned char>(ints[1]);
+      col.blue = static_cast<unsigned char>(ints[2]);
+      col.alpha = static_cast<unsigned char>(ints[3]);
+      kind = (n == 3) ? colour_kind_int_rgb : colour_kind_int_rgba;
+      return true;
+    }
+    double decs[4] = {0, 0, 0, 1.0};
+    bool all_dec = true;
+    for (size_t i = 0; i < n && all_dec; i++) {
+      all_dec = read_double(toks[i], &decs[i], nullptr) && decs[i] >= 0.0 &&
+                decs[i] <= 1.0;
+    }
+    if (all_dec) {
+      col.set_from_rgba(decs[0], decs[1], decs[2], decs[3]);
+      kind = (n == 3) ? colour_kind_dec_rgb : colour_kind_dec_rgba;
+      return true;
+    }
+  }
+  const std::vector<char *> parts(toks, toks + n);
+  return col.read_numbers(parts, errmsg, &kind);
+}
+
+// The second store holds only the readings that differ from the first.
+void store_second(elem_colour_map &map, int idx, const colour_value &col,
+                  const colour_value &col2)
+{
+  if (col2 == col) {
+    if (!map.empty())
+      map.erase(idx);
+  }
+  else
+    set_elem_colour(map, idx, col2);
+}
+
+void apply_second_readings(elem_colour_map &to, const elem_colour_map &from)
+{
+  for (const auto &kv : from)
+    to[kv.first] = kv.second;
+}
+
+} // namespace
+
+bool read_off_vertex(geom_if &geom, const std::vector<char *> &tokens,
+                     char *errmsg)
+{
+  double coords[3];
+  for (size_t i = 0; i < 3; i++) {
+    if (i >= tokens.size())
+      return fail_msg(errmsg, "vertex coords: less than three coordinates");
+    char msg[MSG_SZ];
+    if (!read_double(tokens[i], &coords[i], msg))
+      return fail_msg(errmsg, "vertex coords: '%s' %s", tokens[i], msg);
+  }
+  geom.append_vertex(coord3(coords[0], coords[1], coords[2]));
+  return true;
+}
+
+off_elem_reader::off_elem_reader(geom_if &geom)
+    : geom(geom), cols(colours_of(geom))
+{
+}
+
+bool off_elem_reader::read(const std::vector<char *> &tokens, char *errmsg)
+{
+  char msg[MSG_SZ];
+  if (tokens.empty())
+    return fail_msg(errmsg, "face: less than %d values", 1);
+  int n;
+  if (!read_int(tokens[0], &n, msg))
+    return fail_msg(errmsg, "face size: '%s' %s", tokens[0], msg);
+  if (n <= 0)
+    return fail_msg(errmsg, "face size: '%d', must be 1 or more", n);
+
+  const int v_count = static_cast<int>(geom.view_vertices().size());
+  const size_t n_idx = static_cast<size_t>(n);
+  const size_t present = std::min(n_idx, tokens.size() - 1);
+  elem.resize(present);
+  for (size_t i = 0; i < present; i++) {
+    const char *tok = tokens[i + 1];
+    if (!read_int(tok, &elem[i], msg))
+      return fail_msg(errmsg, "face index: '%s' %s", tok, msg);
+    if (elem[i] < 0 || elem[i] >= v_count)
+      return fail_msg(errmsg, "face index: '%s' is not in range 0 to %d", tok,
+                      v_count - 1);
+  }
+  if (present < n_idx)
+    return fail_msg(errmsg, "face: less than %d values", n);
+
+  colour_value col;
+  int kind = colour_kind_none;
+  if (tokens.size() > n_idx + 1 &&
+      !read_colour(&tokens[n_idx + 1], tokens.size() - n_idx - 1, col, kind,
+                   msg))
+    return fail_msg(errmsg, "face colour: invalid colour: %s", msg);
+  const colour_value col2 = second_reading(col, kind, saw_big);
+
+  if (n == 1) {
+    if (cols) {
+      cols->set_vertex_colour(elem[0], col);
+      store_second(second.vertex_colours(), elem[0], col, col2);
+    }
+  }
+  else if (n == 2) {
+    const int idx = geom.append_edge(elem);
+    if (cols) {
+      cols->set_edge_colour(idx, col);
+      store_second(second.edge_colours(), idx, col, col2);
+    }
+  }
+  else {
+    const int idx = geom.append_face(elem);
+    if (cols) {
+      cols->set_face_colour(idx, col);
+      store_second(second.face_colours(), idx, col, col2);
+    }
+  }
+  return true;
+}
+
+void off_elem_reader::finish()
+{
+  if (cols && !saw_big) {
+    apply_second_readings(cols->vertex_colours(), second.vertex_colours());
+    apply_second_readings(cols->edge_colours(), second.edge_colours());
+    apply_second_readings(cols->face_colours(), second.face_colours());
+  }
+}
+
+bool read_off(FILE *file, geom_if &geom, char *errmsg)
+{
+  clear_msg(errmsg);
+  off_elem_reader elems(geom);
+  line_reader reader(file);
+  char *line = nullptr;
+  const auto fail = [&](void) {
+    geom.clear_geometry();
+    return false;
+  };
+  const auto read_error = [&](void) {
+    set_msg(errmsg, "line %lld: error reading file", reader.line_no() + 1);
+    return fail();
+  };
+
+  // The next line that is not blank, its comment cut: 0 found, 1 end of
+  // stream, -1 error.
+  const auto next_filled_line = [&](void) {
+    int r;
+    while ((r = reader.next()) == 0) {
+      line = cut_comment(reader.text());
+      const char *p = line;
+      skip_space(p);
+      if (*p)
+        break;
+    }
+    return r;
+  };
+
+  // The header: the first line that is not blank.
+  static char empty_text[] = "";
+  int ret = next_filled_line();
+  if (ret < 0)
+    return read_error();
+  if (ret == 1)
+    line = empty_text;
+
+  long long v_count = 0, f_count = 0;
+  bool have_counts = false;
+  if (const char *off = strstr(line, "OFF")) {
+    // Counts may follow on the header line, as in "OFF 4 4 0".
+    const count_scan scan = scan_counts(off + 3, &v_count, &f_count);
+    if (scan == count_scan::negative || scan == count_scan::too_large) {
+      counts_message(errmsg, scan, reader.line_no());
+      return fail();
+    }
+    have_counts = (scan == count_scan::ok);
+  }
+  else {
+    std::string header = line;
+    std::vector<char *> toks;
+    split_text(&header[0], toks);
+    int dim;
+    if (toks.size() == 1 && read_int(toks[0], &dim, nullptr) && dim == 3)
+      set_msg(errmsg, "assuming file has Qhull OFF output format");
+    else {
+      set_msg(errmsg, "assuming file is list of coordinates");
+      read_coord_list(reader, geom, line);
+      if (geom.view_vertices().empty()) {
+        if (errmsg)
+          strncat(errmsg, ": no coordinates found",
+                  MSG_SZ - 1 - strlen(errmsg));
+        return false;
+      }
+      return true;
+    }
+  }
+
+  if (!have_counts) {
+    ret = next_filled_line();
+    if (ret < 0)
+      return read_error();
+    const count_scan scan = (ret == 1)
+                                ? count_scan::missing
+                                : scan_counts(line, &v_count, &f_count);
+    if (scan != count_scan::ok) {
+      counts_message(errmsg, scan, reader.line_no());
+      return fail();
+    }
+  }
+
+  // Data lines. The counts are not trusted for any allocation.
+  const long long data_lines = v_count + f_count;
+  long long data_no = 0;
+  std::vector<char *> tokens;
+  char line_msg[MSG_SZ];
+  while ((ret = reader.next()) == 0) {
+    split_text(cut_comment(reader.text()), tokens);
+    if (tokens.empty())
+      continue;
+    data_no++;
+    bool ok;
+    if (data_no <= v_count)
+      ok = read_off_vertex(geom, tokens, line_msg);
+    else if (data_no <= data_lines)
+      ok = elems.read(tokens, line_msg);
+    else {
+      set_msg(errmsg, "line %lld: data at end of file", reader.line_no());
+      return fail();
+    }
+    if (!ok) {
+      set_msg(errmsg, "line %lld: %s", reader.line_no(), line_msg);
+      return fail();
+    }
+  }
+  if (ret < 0)
+    return read_error();
+  if (data_no < data_lines) {
+    set_msg(errmsg, "line %lld: file ended early, %lld of %lld data lines read",
+            reader.line_no(), data_no, data_lines);
+    return fail();
+  }
+
+  elems.finish();
+  if (geom.view_vertices().empty())
+    return fail_msg(errmsg, "no vertices found");
+  return true;
+}
