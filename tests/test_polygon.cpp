@@ -12,20 +12,20 @@
 #include "geometry/geom_if.h"
 #include "models/services.h"
 #include "solids/polygon.h"
-#include "tests/solid_checks.h"
+#include "tests/polygon_checks.h"
 
 using std::map;
 using std::string;
-using namespace solid_checks;
+using namespace polygon_checks;
 
 namespace {
 
-struct counts {
+struct shape {
   int v, e, f;
   map<int, int> sizes;
 };
 
-void expect_counts(const geom_if &g, const counts &c)
+void expect_counts(const geom_if &g, const shape &c)
 {
   EXPECT_EQ((int)g.view_vertices().size(), c.v);
   EXPECT_EQ(edge_count(g), c.e);
@@ -55,7 +55,7 @@ TEST(polygon_model, names_give_unit_edge_solids)
 {
   struct row {
     const char *name;
-    counts c;
+    shape c;
     bool closed;
   };
   const row rows[] = {
@@ -354,7 +354,7 @@ TEST(unit_edge_poly, builders_and_refusals)
   struct row {
     int n;
     bool anti;
-    counts c;
+    shape c;
   };
   for (const row &r : {row{5, false, {10, 15, 7, {{4, 5}, {5, 2}}}},
                        {7, true, {14, 28, 16, {{3, 14}, {7, 2}}}},
@@ -380,4 +380,19 @@ TEST(unit_edge_poly, builders_and_refusals)
   EXPECT_FALSE(make_unit_edge_poly(g, pyr));
   ASSERT_EQ(g.view_vertices().size(), 8u);
   EXPECT_EQ(g.vertex_at(7).z, 0);
+}
+
+TEST(polygon_model, reached_by_name_through_the_resolver)
+{
+  geom_v g;
+  ASSERT_TRUE(g.make_model("ant5/2"));
+  EXPECT_EQ(g.view_vertices().size(), 10u);
+  EXPECT_LT(side_error(g), 1e-9);
+  // The dual of the pentagonal prism is the pentagonal dipyramid.
+  ASSERT_TRUE(g.make_model("pri5_d"));
+  EXPECT_EQ(g.view_vertices().size(), 7u);
+  EXPECT_EQ(face_sizes(g), (map<int, int>{{3, 10}}));
+  char msg[errmsg_size] = "";
+  EXPECT_FALSE(g.make_model("cup7", msg));
+  EXPECT_STREQ(msg, "polyhedron cannot have unit edges");
 }

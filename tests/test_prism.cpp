@@ -8,11 +8,11 @@
 
 #include "geometry/geom_if.h"
 #include "solids/polygon.h"
-#include "tests/solid_checks.h"
+#include "tests/polygon_checks.h"
 
 using std::map;
 using std::vector;
-using namespace solid_checks;
+using namespace polygon_checks;
 
 namespace {
 
@@ -31,14 +31,6 @@ geom_v part_of(polygon &solid)
   geom_v g;
   EXPECT_TRUE(solid.build_part(g, nullptr));
   return g;
-}
-
-double worst_nonplanarity(const geom_if &g)
-{
-  double worst = 0;
-  for (const auto &f : g.view_faces())
-    worst = std::max(worst, nonplanarity(g, f));
-  return worst;
 }
 
 } // namespace
