@@ -1,7 +1,6 @@
 #include "models/std_poly.h"
 
 #include <cmath>
-#include <map>
 #include <string>
 
 #include "base/mat_utils.h"

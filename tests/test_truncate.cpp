@@ -109,6 +109,29 @@ TEST(truncate, old_faces_take_the_cuts_in_place_of_the_corner)
     EXPECT_NEAR((g.vertex_at(v) - coord3(1, 1, 1)).len(), 2 / 3.0, 1e-12);
 }
 
+TEST(truncate, rectified_cuts_keep_the_order_made)
+{
+  // Cube vertex 0 (1, 1, 1) is cut first: the midpoints of its three edges
+  // lead, and of vertex 1's (1, 1, -1) three only the two not shared with
+  // vertex 0 follow; the shared one keeps the copy made first.
+  geom_v g;
+  make_cube(g);
+  truncate_verts(g, 0.5, 0);
+  ASSERT_EQ(g.view_vertices().size(), 12u);
+  for (int v = 0; v < 3; v++)
+    EXPECT_NEAR((g.vertex_at(v) - coord3(1, 1, 1)).len(), 1, 1e-12) << v;
+  for (int v = 3; v < 5; v++)
+    EXPECT_NEAR((g.vertex_at(v) - coord3(1, 1, -1)).len(), 1, 1e-12) << v;
+  int on_01 = 0;
+  for (int v = 0; v < 12; v++)
+    on_01 += (g.vertex_at(v) - coord3(1, 1, 0)).len() < 1e-12;
+  EXPECT_EQ(on_01, 1);
+  EXPECT_LT((g.vertex_at(0) - coord3(1, 1, 0)).len() *
+                (g.vertex_at(1) - coord3(1, 1, 0)).len() *
+                (g.vertex_at(2) - coord3(1, 1, 0)).len(),
+            1e-12);
+}
+
 TEST(truncate, cutting_vertices_of_one_order)
 {
   {

@@ -214,8 +214,7 @@ TEST(vector_star, direction_keys_stay_found_when_near_each_other)
 TEST(vector_star, prism_zonohedra)
 {
   geom_v probe;
-  if (!make_prism_zonohedron(probe, 4, false))
-    GTEST_SKIP() << "unit-edge prisms are not built yet";
+  ASSERT_TRUE(make_prism_zonohedron(probe, 4, false));
   // The square prism is a unit cube: its vertex vectors lie along four
   // body diagonals, both ways, so each zone is a segment of twice the
   // cube's radius and the result a rhombic dodecahedron of edge sqrt 3.
@@ -233,9 +232,13 @@ TEST(vector_star, prism_zonohedra)
   EXPECT_NEAR(range.first, std::sqrt(2.0), 1e-9);
   EXPECT_NEAR(range.second, std::sqrt(2.0), 1e-9);
 
+  // With the flag, or with no such prism, nothing is built.
   geom_v flagged;
   flagged.append_vertex(coord3(1, 1, 1));
   EXPECT_FALSE(make_prism_zonohedron(flagged, 4, true));
+  EXPECT_TRUE(flagged.view_vertices().empty());
+  flagged.append_vertex(coord3(1, 1, 1));
+  EXPECT_FALSE(make_prism_zonohedron(flagged, 1, false));
   EXPECT_TRUE(flagged.view_vertices().empty());
 }
 

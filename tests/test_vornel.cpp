@@ -29,7 +29,9 @@
 #include "base/msg_buf.h"
 #include "geometry/geom_if.h"
 #include "tests/johnson_facts.h"
+#include "tests/std_poly_rows.h"
 #include "tests/threeds_reader.h"
+#include "tests/uniform_facts.h"
 
 namespace {
 
@@ -372,6 +374,31 @@ TEST_F(vornel_run, platonic_examples_convert_to_closed_surfaces)
     for (const auto &v : m.verts)
       EXPECT_NEAR(len(to_vec(v)), rad, 1e-6);
     unlink(path("out.3ds").c_str());
+  }
+}
+
+// Built-in uniform polyhedra by number. A convex n-gon gives n - 2
+// triangles; a star {n/d} (d > 1) filled by the nonzero rule gains a vertex
+// at each of its n (d - 1) crossings, 2n of them on its outline, and so
+// 2 n (d - 1) - 2 triangles.
+TEST_F(vornel_run, uniform_models_convert_to_their_triangles)
+{
+  const auto &facts = uniform_facts::entries();
+  for (int i = 0; i < 80; i++) {
+    const std::string name = "u" + std::to_string(i + 1);
+    SCOPED_TRACE(name);
+    size_t tris = 0, verts = facts[i].verts;
+    for (const auto &k : facts[i].faces) {
+      tris += k.count * (k.d == 1 ? k.n - 2 : 2 * k.n * (k.d - 1) - 2);
+      verts += k.count * k.n * (k.d - 1);
+    }
+    run_result r = run({"-o", "out.3ds", name});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    threeds::file f = threeds::read(bytes_of(slurp(path("out.3ds"))));
+    ASSERT_EQ(f.meshes.size(), 1u);
+    EXPECT_EQ(f.meshes[0].faces.size(), tris);
+    EXPECT_EQ(f.meshes[0].verts.size(), verts);
   }
 }
 
@@ -1021,6 +1048,38 @@ TEST_F(vornel_run, johnson_solids_convert_by_number_and_name)
   EXPECT_NE(r.err.find("Johnson polyhedron number out of range"),
             std::string::npos)
       << r.err;
+// Every standard polyhedron name: its vertices, and a face of n sides
+// giving n - 2 triangles, 2V - 4 triangles over a closed convex solid.
+TEST_F(vornel_run, standard_polyhedron_names_give_their_solids)
+{
+  for (const auto &row : std_poly_rows::std_rows())
+    for (const auto &name : row.names) {
+      const std::string model = "std_" + name;
+      SCOPED_TRACE(model);
+      run_result r = run({model, "-o", "out.3ds"});
+      ASSERT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(r.err, "");
+      threeds::file f = threeds::read(bytes_of(slurp(path("out.3ds"))));
+      ASSERT_EQ(f.meshes.size(), 1u);
+      EXPECT_EQ(f.meshes[0].verts.size(), size_t(row.verts));
+      EXPECT_EQ(f.meshes[0].faces.size(), size_t(2 * row.verts - 4));
+      EXPECT_EQ(measure(f.meshes[0]).euler, 2);
+      unlink(path("out.3ds").c_str());
+    }
+
+  // The dual of the cube is the octahedron.
+  run_result r = run({"std_cube_d", "-o", "out.3ds"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  threeds::file f = threeds::read(bytes_of(slurp(path("out.3ds"))));
+  ASSERT_EQ(f.meshes.size(), 1u);
+  EXPECT_EQ(f.meshes[0].verts.size(), 6u);
+  EXPECT_EQ(f.meshes[0].faces.size(), 8u);
+
+  r = run({"std_Cube", "-o", "out2.3ds"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "vornel: error: could not open inputfile 'std_Cube': "
+                   "invalid standard polyhedron name\n");
+  EXPECT_EQ(access(path("out2.3ds").c_str(), F_OK), -1);
 }
 
 } // namespace
