@@ -1048,6 +1048,8 @@ TEST_F(vornel_run, johnson_solids_convert_by_number_and_name)
   EXPECT_NE(r.err.find("Johnson polyhedron number out of range"),
             std::string::npos)
       << r.err;
+}
+
 // Every standard polyhedron name: its vertices, and a face of n sides
 // giving n - 2 triangles, 2V - 4 triangles over a closed convex solid.
 TEST_F(vornel_run, standard_polyhedron_names_give_their_solids)
