@@ -84,9 +84,10 @@ void pentagonal_rotunda(geom_if &geom)
     if (geom.vertex_at(i).y < -1e-12)
       below.push_back(i);
   geom.remove_vertices(below);
-  close_holes(geom);
-  // The decagon becomes face 0, the base that the recipes bond onto.
-  std::swap(geom.edit_faces()[0], geom.edit_faces()[16]);
+  // The decagon (appended as face 16) becomes face 0, the base that the
+  // recipes bond onto.
+  if (close_holes(geom) && geom.view_faces().size() == 17)
+    std::swap(geom.edit_faces()[0], geom.edit_faces()[16]);
 }
 
 // J63: three vertices cut off the icosahedron, each hole closed in turn.
@@ -106,13 +107,15 @@ void diminished_rhombicosid(geom_if &geom, const std::vector<int> &cut)
   close_holes(geom);
 }
 
-// J80: two opposite pentagonal cupolae cut off.
+// J80: two opposite pentagonal cupolae cut off (the vertices of two
+// opposite pentagons).
 void parabidiminished_rhombicosid(geom_if &geom)
 {
   diminished_rhombicosid(geom, {0, 1, 4, 7, 11, 51, 52, 55, 58, 59});
 }
 
-// J83: three pentagonal cupolae cut off.
+// J83: three pentagonal cupolae cut off, their pentagons pairwise
+// separated by one pentagon.
 void tridiminished_rhombicosid(geom_if &geom)
 {
   diminished_rhombicosid(
@@ -134,6 +137,11 @@ void outward_snub_antiprism(geom_if &geom, const char *name)
 void snub_antiprism_2(geom_if &g) { outward_snub_antiprism(g, "snu2"); }
 void snub_antiprism_4(geom_if &g) { outward_snub_antiprism(g, "snu4"); }
 
+// Row J builds solid J. A bond row names the base, the cap, the base face,
+// the cap face and the turn of the cap in vertex steps; a base's faces are
+// counted as its maker leaves them (a bond drops the base face and appends
+// the cap's faces after the rest). Faces and vertices of catalogue models
+// are numbered as this program builds those models.
 // clang-format off
 const johnson_entry johnson_table[johnson_count] = {
   {pyramid_n<4>, "square pyramid"},
