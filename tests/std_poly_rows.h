@@ -40,9 +40,9 @@ inline const std::vector<std_row> &std_rows()
       {{"snub_dodecahedron", "snub_dod", "sn_dodecahedron", "sn_dod"},
        60, {{3, 80}, {5, 12}}, 0, 2.1558373751156, 1},
       {{"icosahedron", "icosa", "ico"}, 12, {{3, 20}}, 2, 0, -1},
-      // Oriented after the icosahedron it is cut from, so inward too.
+      // Outward, although the icosahedron it is cut from faces inward.
       {{"truncated_icosahedron", "tr_icosahedron", "tr_icosa", "tr_ico"},
-       60, {{5, 12}, {6, 20}}, 2 / 3.0, 0, -1},
+       60, {{5, 12}, {6, 20}}, 2 / 3.0, 0, 1},
       {{"cuboctahedron", "cubo"}, 12, {{3, 8}, {4, 6}}, r2, 0, 1},
       {{"truncated_cuboctahedron", "tr_cuboctahedron", "tr_cubo"},
        48, {{4, 12}, {6, 8}, {8, 6}}, 2, 0, 1},

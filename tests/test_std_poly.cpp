@@ -117,13 +117,18 @@ TEST(std_poly, tabled_solids_keep_their_vertex_and_face_order)
 TEST(std_poly, hull_built_solids_keep_their_appended_vertices)
 {
   const double a = 0.5436890126920764; // reciprocal tribonacci constant
-  const double b = 1 + r2, c = 1 + 2 * r2;
+  const double b = 1 + r2, c = 1 + 2 * r2, p3 = phi * phi * phi;
   const std::vector<std::pair<std::string, std::vector<coord3>>> cases = {
       {"rh_cubo", {{1, 1, b}, {1, b, 1}, {b, 1, 1}, {1, 1, -b}}},
       {"tr_cubo", {{1, b, c}, {b, 1, c}, {b, c, 1}, {c, b, 1}}},
       {"sn_cube", {{1, a, 1 / a}, {a, 1 / a, 1}, {1 / a, 1, a},
                    {a, 1, -1 / a}}},
       {"rd", {{1, 1, 1}, {1, 1, -1}, {-1, -1, -1}, {2, 0, 0}, {0, 0, -2}}},
+      // These two after the quarter turn (x, y, z) to (-y, x, z).
+      {"rh_icosid", {{-1, 1, p3}, {-phi, phi * phi, 2 * phi}, {-p3, 1, 1},
+                     {-2 * phi, phi, phi * phi}}},
+      {"tr_icosid", {{-1 / phi, 1 / phi, 3 + phi}, {-3 - phi, 1 / phi, 1 / phi},
+                     {-1 / phi, 3 + phi, 1 / phi}, {-phi, 2 / phi, p3}}},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.first);

@@ -254,6 +254,9 @@ TEST_F(vornel_run, bad_inputs_write_nothing)
        "vornel: error: reading 'no_verts.off': no vertices found\n"},
       {{"no_such_file_or_model", "-o", "old.3ds"}, "",
        "vornel: error: could not open inputfile 'no_such_file_or_model': "},
+      {{"u81", "-o", "old.3ds"}, "",
+       "vornel: error: could not open inputfile 'u81': uniform polyhedron "
+       "number out of range\n"},
   };
   for (const auto &c : cases) {
     std::string line;
@@ -400,6 +403,10 @@ TEST_F(vornel_run, uniform_models_convert_to_their_triangles)
     EXPECT_EQ(f.meshes[0].faces.size(), tris);
     EXPECT_EQ(f.meshes[0].verts.size(), verts);
   }
+  // a name and a symbol give the same file as the number
+  const std::string snub_cube = run({"u12"}).out;
+  for (const std::string name : {"u_snub_cube", "u_|2_3_4", "U_SNUB_CUBE"})
+    EXPECT_EQ(run({name}).out, snub_cube) << name;
 }
 
 // Standard output, "-o -", "-o FILE" and standard input all carry the same
@@ -768,6 +775,29 @@ TEST_F(vornel_run, failed_saves_are_errors)
   }
 }
 
+// A dangling link given to -o gets the file it names; a loop is refused.
+TEST_F(vornel_run, links_given_to_o)
+{
+  const std::string cube = examples + "/cube.off";
+  ASSERT_EQ(symlink("made.3ds", path("dangling.3ds").c_str()), 0);
+  run_result r = run({cube, "-o", "dangling.3ds"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  struct stat st;
+  ASSERT_EQ(lstat(path("dangling.3ds").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_TRUE(threeds::read(bytes_of(slurp(path("made.3ds")))).ok);
+
+  ASSERT_EQ(symlink("loop.3ds", path("loop.3ds").c_str()), 0);
+  r = run({cube, "-o", "loop.3ds"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "vornel: error: could not save 3ds file 'loop.3ds': "
+                   "Too many levels of symbolic links\n");
+  ASSERT_EQ(lstat(path("loop.3ds").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(dir_entries(dir),
+            (std::set<std::string>{"dangling.3ds", "loop.3ds", "made.3ds"}));
+}
+
 // Devices are written in place, never replaced; a full one is an error.
 // The test makes its own device nodes, so a fault cannot harm the system's.
 TEST_F(vornel_run, devices_are_written_in_place)
@@ -1082,6 +1112,53 @@ TEST_F(vornel_run, standard_polyhedron_names_give_their_solids)
   EXPECT_EQ(r.err, "vornel: error: could not open inputfile 'std_Cube': "
                    "invalid standard polyhedron name\n");
   EXPECT_EQ(access(path("out2.3ds").c_str(), F_OK), -1);
+}
+
+// Doubles beyond single precision become infinities in the file: a
+// warning names the vertex, unless the vertex is in a face of more than
+// three vertices, whose triangulation reports the coordinate already.
+TEST(build_3ds, coordinates_beyond_single_precision_warn)
+{
+  const struct {
+    std::vector<double> ys; // y of vertices 0 to 3
+    std::vector<int> face;  // empty: no face
+    const char *msg;
+  } cases[] = {
+      {{0, 0, 3.4e38, 0}, {0, 1, 2}, ""}, // below FLT_MAX (3.40282e38)
+      {{0, 0, 1e308, 0}, {0, 1, 2},
+       "vertex 2: a coordinate is too large for single precision, written "
+       "as infinite"},
+      {{0, -3.5e38, 0, 0}, {}, // a vertex of no face is written too
+       "vertex 1: a coordinate is too large for single precision, written "
+       "as infinite"},
+      {{1e39, 0, 0, -1e300}, {0, 1, 2},
+       "2 vertices have a coordinate too large for single precision, "
+       "written as infinite, the first, vertex 0"},
+      {{0, 1e39, 0, 0}, {0, 1, 2, 3}, ""},
+  };
+  for (const auto &c : cases) {
+    geom_v g;
+    for (int i = 0; i < 4; i++)
+      g.append_vertex(coord3(i, c.ys[i], 0));
+    if (!c.face.empty())
+      g.append_face(c.face);
+    char msg[MSG_SZ] = "unchanged";
+    EXPECT_EQ(warn_single_precision(g, msg), *c.msg != '\0');
+    EXPECT_STREQ(msg, c.msg);
+  }
+}
+
+TEST_F(vornel_run, vertex_beyond_single_precision_is_named)
+{
+  spit(path("far.off"), "OFF\n3 1 0\n0 0 0\n1 0 0\n1 1e308 0\n3 0 1 2\n");
+  run_result r = run({"far.off"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "vornel: warning: vertex 2: a coordinate is too large for "
+                   "single precision, written as infinite\n");
+  threeds::file f = threeds::read(bytes_of(r.out));
+  ASSERT_EQ(f.meshes.size(), 1u);
+  ASSERT_EQ(f.meshes[0].verts.size(), 3u);
+  EXPECT_TRUE(std::isinf(f.meshes[0].verts[2][1]));
 }
 
 } // namespace
