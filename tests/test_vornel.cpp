@@ -28,6 +28,7 @@
 #include "app/lib3ds_adapter.h"
 #include "base/msg_buf.h"
 #include "geometry/geom_if.h"
+#include "tests/johnson_facts.h"
 #include "tests/std_poly_rows.h"
 #include "tests/threeds_reader.h"
 #include "tests/uniform_facts.h"
@@ -1050,6 +1051,41 @@ TEST(build_3ds, geometries_outside_the_converters_reach)
   g.append_face({0, 1, 4});
   EXPECT_EQ(build_3ds_file(g, msg), nullptr);
   EXPECT_STREQ(msg, "face 3: vertex index 4 is not in range 0 to 3");
+}
+
+// Built-in Johnson solid names become closed, outward triangle meshes: a
+// convex solid of V vertices splits into 2V - 4 triangles on its own
+// vertices.
+TEST_F(vornel_run, johnson_solids_convert_by_number_and_name)
+{
+  std::vector<std::pair<std::string, int>> names;
+  for (int j = 1; j <= 92; j++)
+    names.push_back({"j" + std::to_string(j), j});
+  names.push_back({"j square pyramid", 1});
+  names.push_back({"j_el_tri_pyramid", 7});
+  names.push_back({"J_GE_SQ_PYRAMID", 10});
+  for (const auto &n : names) {
+    SCOPED_TRACE(n.first);
+    const size_t v = johnson_facts::solids[n.second - 1].v;
+    run_result r = run({"-o", "out.3ds", n.first});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    threeds::file f = threeds::read(bytes_of(slurp(path("out.3ds"))));
+    ASSERT_TRUE(f.ok) << f.err;
+    ASSERT_EQ(f.meshes.size(), 1u);
+    const auto &m = f.meshes[0];
+    EXPECT_EQ(m.verts.size(), v);
+    EXPECT_EQ(m.faces.size(), 2 * v - 4);
+    const measures ms = measure(m);
+    EXPECT_EQ(ms.euler, 2);
+    EXPECT_GT(ms.volume, 0);
+    unlink(path("out.3ds").c_str());
+  }
+  run_result r = run({"j93"});
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.err.find("Johnson polyhedron number out of range"),
+            std::string::npos)
+      << r.err;
 }
 
 // Every standard polyhedron name: its vertices, and a face of n sides
