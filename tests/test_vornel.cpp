@@ -1170,3 +1170,40 @@ TEST_F(vornel_run, vertex_beyond_single_precision_is_named)
 }
 
 } // namespace
+
+namespace {
+
+// geo_i_100: 20 * 100^2 triangles on 100,002 vertices, more than one 3DS
+// mesh holds. Every triangle must reach the file once, whichever mesh it
+// lands in.
+TEST_F(vornel_run, large_geodesic_sphere_is_written_as_several_meshes)
+{
+  run_result r = run({"geo_i_100", "-o", "geo.3ds"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  threeds::file f = threeds::read(bytes_of(slurp(path("geo.3ds"))));
+  ASSERT_TRUE(f.ok) << f.err;
+  expect_nodes_match_meshes(f);
+  ASSERT_GE(f.meshes.size(), 2u);
+
+  std::set<std::array<std::array<float, 3>, 3>> tris;
+  size_t total = 0;
+  for (const auto &m : f.meshes) {
+    for (const auto &v : m.verts) {
+      const double len = std::sqrt((double)v[0] * v[0] +
+                                   (double)v[1] * v[1] + (double)v[2] * v[2]);
+      ASSERT_NEAR(len, 1.0, 1e-6);
+    }
+    for (const auto &t : m.faces) {
+      std::array<std::array<float, 3>, 3> key = {m.verts[t[0]], m.verts[t[1]],
+                                                 m.verts[t[2]]};
+      std::sort(key.begin(), key.end());
+      tris.insert(key);
+      total++;
+    }
+  }
+  EXPECT_EQ(total, 200000u);
+  EXPECT_EQ(tris.size(), 200000u);
+}
+
+} // namespace
