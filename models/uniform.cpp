@@ -266,6 +266,9 @@ int uniform_list::find_by_name(std::string text, bool dual) const
   const size_t akis = t.find("akis ");
   if (dual && akis != std::string::npos)
     t.erase(akis + 4, 1);
+  // the table keeps an old spelling of this dual name; the usual one works too
+  if (dual && t == "great pentakisdodecahedron")
+    t = "great pentakisdodekahedron";
 
   auto name_of = [&](int i) {
     return std::string(dual ? entries[i].dual_name : entries[i].name);
