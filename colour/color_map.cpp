@@ -8,8 +8,8 @@
 
 uint32_t park_miller_step(uint32_t x)
 {
-  // Schrage-free split of 16807 * x into 16-bit halves; no step overflows
-  // 32 bits.
+  // 16807 * x worked out on the 16-bit halves of x, so that no step
+  // overflows 32 bits.
   uint32_t lo = 16807 * (x & 0xffff);
   const uint32_t hi = 16807 * (x >> 16);
   lo += (hi & 0x7fff) << 16;
@@ -40,10 +40,8 @@ bool read_modifier(char *buf, char sep, int *val, const char *what,
     return true;
   *p = '\0';
   char msg[MSG_SZ];
-  if (!parse_int(p + 1, val, msg)) {
-    set_msg(errmsg, "%s: %s", what, msg);
-    return false;
-  }
+  if (!parse_int(p + 1, val, msg))
+    return fail_msg(errmsg, "%s: %s", what, msg);
   return true;
 }
 
@@ -159,6 +157,26 @@ color_map_deal::time_source color_map_deal::set_time_source(time_source src)
   return old;
 }
 
+namespace {
+
+// A non-empty piece of a deal text: an int from least to the most entries
+// a deal may hold.
+bool read_deal_size(const char *piece, int *val, const char *what, int least,
+                    const char *too_small, char *errmsg)
+{
+  char msg[MSG_SZ];
+  if (!parse_int(piece, val, msg))
+    return fail_msg(errmsg, "%s: '%s' %s", what, piece, msg);
+  if (*val < least)
+    return fail_msg(errmsg, "%s: %s", what, too_small);
+  if (*val > color_map_deal::max_deal_size)
+    return fail_msg(errmsg, "%s: cannot be more than %d", what,
+                    color_map_deal::max_deal_size);
+  return true;
+}
+
+} // namespace
+
 bool color_map_deal::init(const char *map_name, char *errmsg)
 {
   clear_msg(errmsg);
@@ -169,41 +187,18 @@ bool color_map_deal::init(const char *map_name, char *errmsg)
 
   std::vector<char *> parts;
   const int n = split_text(buf, parts, "_", true);
-  if (n > 2) {
-    set_msg(errmsg, "map_name contains more than one '_'");
-    return false;
-  }
-  char msg[MSG_SZ];
+  if (n > 2)
+    return fail_msg(errmsg, "map_name contains more than one '_'");
   size = 256;
-  if (n > 0 && *parts[0]) {
-    if (!parse_int(parts[0], &size, msg)) {
-      set_msg(errmsg, "map size: '%s' %s", parts[0], msg);
-      return false;
-    }
-    if (size < 0) {
-      set_msg(errmsg, "map size: cannot be negative");
-      return false;
-    }
-    if (size > max_deal_size) {
-      set_msg(errmsg, "map size: cannot be more than %d", max_deal_size);
-      return false;
-    }
-  }
+  if (n > 0 && *parts[0] &&
+      !read_deal_size(parts[0], &size, "map size", 0, "cannot be negative",
+                      errmsg))
+    return false;
   range = size;
-  if (n > 1 && *parts[1]) {
-    if (!parse_int(parts[1], &range, msg)) {
-      set_msg(errmsg, "range size: '%s' %s", parts[1], msg);
-      return false;
-    }
-    if (range < 1) {
-      set_msg(errmsg, "range size: cannot be less than 1");
-      return false;
-    }
-    if (range > max_deal_size) {
-      set_msg(errmsg, "range size: cannot be more than %d", max_deal_size);
-      return false;
-    }
-  }
+  if (n > 1 && *parts[1] &&
+      !read_deal_size(parts[1], &range, "range size", 1,
+                      "cannot be less than 1", errmsg))
+    return false;
 
   rand_state = deal_clock();
   if (rand_state == 0)

@@ -224,10 +224,7 @@ public:
 // that a map gives the same colours in every run.
 class color_map_range_rand : public color_map_range {
 public:
-  color_map *clone() const override
-  {
-    return new color_map_range_rand(*this);
-  }
+  color_map *clone() const override { return new color_map_range_rand(*this); }
   colour_value get_colour(int idx) const override;
 };
 
@@ -258,7 +255,6 @@ double rand_component_value(const std::vector<double> &v, int seed);
 // null with the reason in errmsg. On success errmsg holds a warning or "".
 color_map *make_color_map(const char *map_name, char *errmsg = nullptr);
 // The built-in names alone ("rng", "spread", "uniform", "map_red:blue", ...).
-color_map *make_builtin_color_map(const char *map_name,
-                                  char *errmsg = nullptr);
+color_map *make_builtin_color_map(const char *map_name, char *errmsg = nullptr);
 
 #endif

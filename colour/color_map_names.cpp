@@ -8,6 +8,7 @@
 #include <strings.h>
 
 #include "base/colour_names.h"
+#include "base/line_reader.h"
 #include "base/parse_utils.h"
 #include "base/support_files.h"
 #include "colour/color_map.h"
@@ -133,8 +134,7 @@ color_map *make_hsv_or_rgb(const char *text, char *errmsg)
   return nullptr;
 }
 
-template <class MAP>
-color_map *make_kind(const char *text, char *errmsg)
+template <class MAP> color_map *make_kind(const char *text, char *errmsg)
 {
   color_map *cmap = new MAP;
   if (cmap->init(text, errmsg))
@@ -167,7 +167,7 @@ color_map *make_fixed_and_spread(const char *word, const char *map_name,
 {
   int size = -1;
   char msg[MSG_SZ];
-  if (*digits) {
+  if (after_digits != digits) {
     std::string num(digits, after_digits - digits);
     if (!parse_int(num.c_str(), &size, msg)) {
       set_msg(errmsg, "%s map: map size: %s", word, msg);
@@ -239,11 +239,11 @@ color_map *make_builtin_color_map(const char *map_name, char *errmsg)
   if (!*name || word == "null")
     return new color_map_map;
   if (word == "rnd" || word == "rand" || word == "random")
-    return make_hsv_or_rgb<color_map_range_rand_hsv,
-                           color_map_range_rand_rgb>(rest, errmsg);
+    return make_hsv_or_rgb<color_map_range_rand_hsv, color_map_range_rand_rgb>(
+        rest, errmsg);
   if (word == "rng" || word == "range")
     return make_hsv_or_rgb<color_map_range_hsv, color_map_range_rgb>(rest,
-                                                                      errmsg);
+                                                                     errmsg);
   if (word == "spread")
     return make_kind<color_map_spread>(rest, errmsg);
   if (word == "grey" || word == "gray" || word == "greyw" || word == "grayw")
@@ -288,10 +288,8 @@ bool color_map_multi::init(const char *map_name, char *errmsg)
   for (const char *part : parts) {
     char msg[MSG_SZ];
     color_map *cmap = make_color_map(part, msg);
-    if (!cmap) {
-      set_msg(errmsg, "%s", msg);
-      return false;
-    }
+    if (!cmap)
+      return fail_msg(errmsg, "%s", msg);
     add_map(cmap);
     if (*msg)
       set_msg(errmsg, "map '%s': %s", part, msg);
@@ -303,22 +301,29 @@ bool color_map_multi::init(const char *map_name, char *errmsg)
 
 namespace {
 
-// Where a '#' comment starts in an inline entry. A '#' that begins the
-// colour text (the entry, or what follows its '=') is a hexadecimal
-// colour, since a comment there would leave no colour at all.
+// A '#' and 6 or 8 hex digits, ending at a blank, a '#' or the end.
+size_t hex_colour_length(const char *p)
+{
+  if (*p != '#')
+    return 0;
+  size_t n = 1;
+  while (std::isxdigit((unsigned char)p[n]))
+    n++;
+  const char end = p[n];
+  const bool ends = !end || end == '#' || std::isspace((unsigned char)end);
+  return ends && (n == 7 || n == 9) ? n : 0;
+}
+
+// Where a '#' comment starts in an inline entry. A hexadecimal colour that
+// begins the colour text (the entry, or what follows its '=') is no
+// comment, since a comment there would leave no colour at all.
 char *inline_comment(char *entry)
 {
   char *p = entry + std::strspn(entry, " \t\r\n\f\v");
-  if (*p != '#') {
-    if (char *eq = std::strchr(p, '=')) {
-      char *q = eq + 1 + std::strspn(eq + 1, " \t\r\n\f\v");
-      if (*q == '#' && !std::memchr(p, '#', eq - p))
-        p = q;
-    }
-  }
-  if (*p == '#')
-    p++;
-  return std::strchr(p, '#');
+  char *eq = std::strchr(p, '=');
+  if (eq && !std::memchr(p, '#', eq - p))
+    p = eq + 1 + std::strspn(eq + 1, " \t\r\n\f\v");
+  return std::strchr(p + hex_colour_length(p), '#');
 }
 
 } // namespace
@@ -376,8 +381,8 @@ bool color_map_map::read_map_spec(const char *spec, char *errmsg)
       continue;
     }
     if (!*msg && entries.count(idx))
-      set_msg(msg, "entry %d: mapping for index %d is being overwritten",
-              num, idx);
+      set_msg(msg, "entry %d: mapping for index %d is being overwritten", num,
+              idx);
     entries[idx] = col;
     next_idx = idx + 1;
   }
@@ -391,52 +396,25 @@ bool color_map_map::read_map_spec(const char *spec, char *errmsg)
 
 namespace {
 
-// Whole lines of a file, numbered from 1, each with its line end when it
-// had one.
-class line_source {
-  FILE *file;
-  char *line = nullptr;
-  int number = 0;
-
-public:
-  explicit line_source(FILE *file) : file(file) {}
-  ~line_source() { std::free(line); }
-
-  // Null at the end of the file (or on a read error).
-  const char *next(bool *had_end)
-  {
-    std::free(line);
-    line = nullptr;
-    if (read_whole_line(file, &line) != 0)
-      return nullptr;
-    number++;
-    *had_end = !std::feof(file);
-    return line;
-  }
-  int line_no() const { return number; }
-  void restart()
-  {
-    std::rewind(file);
-    number = 0;
-  }
-};
-
-// text (at most 254 characters of the line and its end) cut at '#'.
-void read_line_text(char *text, const char *line, bool had_end)
+// The first 255 characters of the line last read, with its line end when
+// it had one (a line without one ends the file).
+void read_line_text(char *text, line_reader &lines, FILE *file)
 {
-  std::snprintf(text, MSG_SZ, "%s%s", line, had_end ? "\n" : "");
+  std::snprintf(text, MSG_SZ, "%s%s", lines.text(),
+                std::feof(file) ? "" : "\n");
 }
 
-bool read_gimp_palette(line_source &lines,
-                       std::map<int, colour_value> &entries, char *msg)
+bool read_gimp_palette(FILE *file, std::map<int, colour_value> &entries,
+                       char *msg)
 {
-  lines.restart();
+  std::rewind(file);
+  line_reader lines(file);
   *msg = '\0';
   int stage = 0; // 0 header, 1 Name or Columns, 2 Columns, 3 rows
   int key = 0;
-  bool had_end;
-  while (const char *line = lines.next(&had_end)) {
-    std::string text(line, std::strcspn(line, "#"));
+  while (lines.next() == 0) {
+    const int no = (int)lines.line_no();
+    std::string text(cut_comment(lines.text()));
     if (only_blanks(text.c_str()))
       continue;
     const char *t = text.c_str();
@@ -457,24 +435,17 @@ bool read_gimp_palette(line_source &lines,
     }
     std::vector<char *> tokens;
     split_text(&text[0], tokens);
-    if (tokens.size() < 3) {
-      set_msg(msg, "gimp colour map: line %d: not enough colour values",
-              lines.line_no());
-      return false;
-    }
-    const std::string joined = std::string(tokens[0]) + " " + tokens[1] +
-                               " " + tokens[2];
+    if (tokens.size() < 3)
+      return fail_msg(msg,
+                      "gimp colour map: line %d: not enough colour "
+                      "values",
+                      no);
+    const std::string joined =
+        std::string(tokens[0]) + " " + tokens[1] + " " + tokens[2];
     colour_value col;
-    if (!col.read_text(joined.c_str()) || !col.is_set()) {
-      set_msg(msg, "gimp colour map: line %d: invalid colour '%s'",
-              lines.line_no(), joined.c_str());
-      return false;
-    }
-    if (key == INT_MAX) {
-      set_msg(msg, "gimp colour map: line %d: too many colours",
-              lines.line_no());
-      return false;
-    }
+    if (!col.read_text(joined.c_str()) || !col.is_set())
+      return fail_msg(msg, "gimp colour map: line %d: invalid colour '%s'", no,
+                      joined.c_str());
     entries[key++] = col;
   }
   return true;
@@ -484,51 +455,46 @@ bool read_gimp_palette(line_source &lines,
 
 bool color_map_map::read_file(FILE *file, char *msg)
 {
-  line_source lines(file);
+  line_reader lines(file);
   *msg = '\0';
   int next_idx = 0;
   bool any_entry = false;
-  bool had_end;
-  while (const char *line = lines.next(&had_end)) {
-    const int no = lines.line_no();
+  while (lines.next() == 0) {
+    const int no = (int)lines.line_no();
     char whole[MSG_SZ];
-    read_line_text(whole, line, had_end);
+    read_line_text(whole, lines, file);
     char text[MSG_SZ];
     std::snprintf(text, sizeof text, "%s", whole);
     text[std::strcspn(text, "#")] = '\0';
     if (only_blanks(text))
       continue;
     if (!any_entry && starts_with_nocase(text, "GIMP Palette"))
-      return read_gimp_palette(lines, entries, msg);
+      return read_gimp_palette(file, entries, msg);
     any_entry = true;
 
     int idx = next_idx;
     char *col_text = text;
     if (char *eq = std::strchr(text, '=')) {
-      if (std::strchr(eq + 1, '=')) {
-        set_msg(msg, "colour map: line %d: more than one =, '%s'", no, whole);
-        return false;
-      }
+      if (std::strchr(eq + 1, '='))
+        return fail_msg(msg, "colour map: line %d: more than one =, '%s'", no,
+                        whole);
       *eq = '\0';
-      if (!parse_int(text, &idx, nullptr) || idx < 0) {
-        set_msg(msg, "colour map: line %d: invalid index number, '%s'", no,
-                text);
-        return false;
-      }
+      if (!parse_int(text, &idx, nullptr) || idx < 0)
+        return fail_msg(msg, "colour map: line %d: invalid index number, '%s'",
+                        no, text);
       col_text = eq + 1;
     }
-    if (idx == INT_MAX) {
-      set_msg(msg, "colour map: line %d: index number too large", no);
-      return false;
-    }
+    if (idx == INT_MAX)
+      return fail_msg(msg, "colour map: line %d: index number too large", no);
     colour_value col;
-    if (!col.read_text(col_text) || !col.is_set()) {
-      set_msg(msg, "colour map: line %d: invalid colour, '%s'", no, col_text);
-      return false;
-    }
+    if (!col.read_text(col_text) || !col.is_set())
+      return fail_msg(msg, "colour map: line %d: invalid colour, '%s'", no,
+                      col_text);
     if (!*msg && entries.count(idx))
-      set_msg(msg, "colour map: line %d: mapping for index %d is being "
-              "overwritten", no, idx);
+      set_msg(msg,
+              "colour map: line %d: mapping for index %d is being "
+              "overwritten",
+              no, idx);
     entries[idx] = col;
     next_idx = idx + 1;
   }
@@ -543,10 +509,8 @@ bool color_map_map::init(const char *map_name, char *errmsg)
   if (!cut_modifiers(name, errmsg))
     return false;
   FILE *file = find_data_file(name, col_map_dir);
-  if (!file) {
-    set_msg(errmsg, "colour map file '%s' not found", name);
-    return false;
-  }
+  if (!file)
+    return fail_msg(errmsg, "colour map file '%s' not found", name);
   char msg[MSG_SZ];
   const bool ok = read_file(file, msg);
   std::fclose(file);

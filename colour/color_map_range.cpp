@@ -13,13 +13,23 @@ const color_map_range::setter_fn rgba_setter = &colour_value::set_from_rgba;
 int component_of(char c)
 {
   switch (c) {
-  case 'H': case 'h': case 'R': case 'r':
+  case 'H':
+  case 'h':
+  case 'R':
+  case 'r':
     return 0;
-  case 'S': case 's': case 'G': case 'g':
+  case 'S':
+  case 's':
+  case 'G':
+  case 'g':
     return 1;
-  case 'V': case 'v': case 'B': case 'b':
+  case 'V':
+  case 'v':
+  case 'B':
+  case 'b':
     return 2;
-  case 'A': case 'a':
+  case 'A':
+  case 'a':
     return 3;
   default:
     return -1;
@@ -36,8 +46,7 @@ bool is_value_char(char c)
 color_map_range::color_map_range() : size(0), setter(rgba_setter) {}
 
 void color_map_range::set_defaults(setter_fn set,
-                                   const std::vector<double> (&vals)[4],
-                                   int sz)
+                                   const std::vector<double> (&vals)[4], int sz)
 {
   setter = set;
   for (int i = 0; i < 4; i++)
@@ -59,10 +68,8 @@ bool color_map_range::init(const char *map_name, char *errmsg)
   clear_msg(errmsg);
   const char *spec = map_name ? map_name : "";
   const char *under = std::strchr(spec, '_');
-  if (under && under[1] == '\0') {
-    set_msg(errmsg, "map_name contains trailing '_'");
-    return false;
-  }
+  if (under && under[1] == '\0')
+    return fail_msg(errmsg, "map_name contains trailing '_'");
   char buf[MSG_SZ];
   std::snprintf(buf, sizeof buf, "%s", spec);
   if (!cut_modifiers(buf, errmsg))
@@ -70,21 +77,15 @@ bool color_map_range::init(const char *map_name, char *errmsg)
 
   std::vector<char *> parts;
   const int n = split_text(buf, parts, "_");
-  if (n > 2) {
-    set_msg(errmsg, "map_name contains more than one '_'");
-    return false;
-  }
+  if (n > 2)
+    return fail_msg(errmsg, "map_name contains more than one '_'");
   const bool lead_under = spec[0] == '_';
   if (!lead_under && n > 0) {
     char msg[MSG_SZ];
-    if (!parse_int(parts[0], &size, msg)) {
-      set_msg(errmsg, "map size: %s", msg);
-      return false;
-    }
-    if (size < 0) {
-      set_msg(errmsg, "map size: cannot be negative");
-      return false;
-    }
+    if (!parse_int(parts[0], &size, msg))
+      return fail_msg(errmsg, "map size: %s", msg);
+    if (size < 0)
+      return fail_msg(errmsg, "map size: cannot be negative");
   }
   if (wrap == -1)
     set_wrap();
@@ -94,17 +95,13 @@ bool color_map_range::init(const char *map_name, char *errmsg)
   const char *p = parts[n - 1];
   const bool has_hsv = std::strpbrk(p, "HhSsVv") != nullptr;
   const bool has_rgb = std::strpbrk(p, "RrGgBb") != nullptr;
-  if (has_hsv && has_rgb) {
-    set_msg(errmsg, "cannot include both RGB and HSV components");
-    return false;
-  }
+  if (has_hsv && has_rgb)
+    return fail_msg(errmsg, "cannot include both RGB and HSV components");
   // A leading letter of the other colour model names the last of its run.
   const char *other = setter == hsva_setter ? "RrGgBb" : "HhSsVv";
   const size_t run = std::strspn(p, other);
-  if (run > 0) {
-    set_msg(errmsg, "invalid component letter '%c'", p[run - 1]);
-    return false;
-  }
+  if (run > 0)
+    return fail_msg(errmsg, "invalid component letter '%c'", p[run - 1]);
 
   char letter = '\0';
   std::string vals;
@@ -114,15 +111,12 @@ bool color_map_range::init(const char *map_name, char *errmsg)
       if (letter) {
         std::vector<double> list;
         char msg[MSG_SZ];
-        if (!parse_double_list(vals.data(), list, msg, 0, ":")) {
-          set_msg(errmsg, "component letter '%c': %s", letter, msg);
-          return false;
-        }
-        if (list.empty()) {
-          set_msg(errmsg, "component letter '%c' isn't followed by any values",
-                  letter);
-          return false;
-        }
+        if (!parse_double_list(vals.data(), list, msg, 0, ":"))
+          return fail_msg(errmsg, "component letter '%c': %s", letter, msg);
+        if (list.empty())
+          return fail_msg(errmsg,
+                          "component letter '%c' isn't followed by any values",
+                          letter);
         if (letter == 'h')
           for (double &v : list)
             v /= 360;
@@ -212,8 +206,7 @@ double rand_component_value(const std::vector<double> &v, int seed)
   if (p == 0)
     p = 1;
   const uint32_t g = park_miller_step(p);
-  return std::fmod(v[0] + (v[1] - v[0]) * (g / 2147483647.0),
-                   1.000000000001);
+  return std::fmod(v[0] + (v[1] - v[0]) * (g / 2147483647.0), 1.000000000001);
 }
 
 colour_value color_map_range_rand::get_colour(int idx) const
@@ -234,11 +227,10 @@ colour_value color_map_range_rand::get_colour(int idx) const
 
 bool color_map_spread::init(const char *map_name, char *errmsg)
 {
-  if (map_name && std::strchr(map_name, '_')) {
-    set_msg(errmsg,
-            "spread map cannot contain '_' (does not take range specifiers)");
-    return false;
-  }
+  if (map_name && std::strchr(map_name, '_'))
+    return fail_msg(
+        errmsg,
+        "spread map cannot contain '_' (does not take range specifiers)");
   size = INT_MAX;
   return color_map_range::init(map_name, errmsg);
 }

@@ -7,29 +7,9 @@
 
 #include "base/colour_names.h"
 #include "colour/color_map.h"
+#include "tests/colour_fixtures.h"
 
 namespace {
-
-colour_value rgba(int r, int g, int b, int a = 255)
-{
-  colour_value c;
-  c.index = -1;
-  c.red = (unsigned char)r;
-  c.green = (unsigned char)g;
-  c.blue = (unsigned char)b;
-  c.alpha = (unsigned char)a;
-  return c;
-}
-
-std::string show(colour_value c)
-{
-  if (c.is_index())
-    return "index " + std::to_string(c.index);
-  if (!c.is_value())
-    return "unset";
-  return "rgba(" + std::to_string(c.red) + "," + std::to_string(c.green) +
-         "," + std::to_string(c.blue) + "," + std::to_string(c.alpha) + ")";
-}
 
 #define EXPECT_COLOUR(actual, expected)                                      \
   EXPECT_EQ(show(actual), show(expected))
@@ -392,4 +372,8 @@ TEST(ColorMapMap, EntriesAndClones)
   named.load_x11_colours();
   EXPECT_EQ(named.get_effective_size(), colour_name_count);
   EXPECT_EQ(named.get_entries().size(), (size_t)colour_name_count);
+  int navy = 0;
+  while (std::string(colour_name_table[navy].name) != "navyblue")
+    navy++;
+  EXPECT_EQ(show(named.get_colour(navy)), show(rgba(0, 0, 128)));
 }

@@ -1,0 +1,2 @@
+// Two folders side by side that include each other.
+#include "symmetry/symmetry.h"

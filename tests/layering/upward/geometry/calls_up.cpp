@@ -1,0 +1,3 @@
+// A lower folder that includes a higher one.
+#include "geometry/geom_if.h"
+#include "models/families.h"
