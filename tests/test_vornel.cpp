@@ -1207,3 +1207,48 @@ TEST_F(vornel_run, large_geodesic_sphere_is_written_as_several_meshes)
 }
 
 } // namespace
+
+namespace {
+
+// Uniform compounds: parts times the vertices of one part, and its
+// triangles; options drawn or given are reported on standard error.
+TEST_F(vornel_run, uniform_compounds_give_their_parts)
+{
+  const struct {
+    const char *name;
+    size_t verts, tris;
+    const char *err;
+  } cases[] = {
+      {"uc4", 8, 8, ""},                   // 2 tetrahedra
+      {"uc_5_tetrahedra", 20, 20, ""},     // 5 tetrahedra
+      {"uc9", 40, 60, ""},                 // 5 cubes
+      {"uc17", 30, 40, ""},                // 5 octahedra
+      {"uc69", 120, 2 * (80 + 12 * 3), ""}, // 2 snub dodecahedra
+      // 6 pentagrammic prisms, each star filled with 5 crossing vertices
+      {"uc20_n5/2k3a30", 6 * 20, 6 * 26, "UC20_a30n5/2k3\n"},
+      {"uc27", 6 * 10, 6 * 16, ""},        // 6 pentagonal antiprisms
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    run_result r = run({c.name, "-o", "out.3ds"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, c.err);
+    threeds::file f = threeds::read(bytes_of(slurp(path("out.3ds"))));
+    expect_nodes_match_meshes(f);
+    ASSERT_EQ(f.meshes.size(), 1u);
+    EXPECT_EQ(f.meshes[0].verts.size(), c.verts);
+    EXPECT_EQ(f.meshes[0].faces.size(), c.tris);
+    unlink(path("out.3ds").c_str());
+  }
+
+  run_result r = run({"uc76", "-o", "out.3ds"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "vornel: error: could not open inputfile 'uc76': "
+                   "uniform compound number out of range\n");
+  r = run({"uc22_n4/3"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "vornel: error: could not open inputfile 'uc22_n4/3': "
+                   "for UC22, n/d (4/3) must be greater than 3/2\n");
+}
+
+} // namespace
