@@ -19,7 +19,9 @@ int make_sym_model(geom_if &geom, std::string name, char *errmsg);
 // The standard colouring of a generated model (a col_geom_v only).
 void colour_model(geom_if &geom);
 
-// Replaces geom by its dual, coloured by colour_model.
-void replace_with_dual(geom_if &geom);
+// Replaces geom by its dual, coloured by colour_model. False with a
+// message (errmsg may be null) and geom unchanged when geom has no face
+// sides to take the reciprocation radius from.
+bool replace_with_dual(geom_if &geom, char *errmsg = nullptr);
 
 #endif

@@ -1,9 +1,0 @@
-// Placeholder until this family is built: no name is its own.
-#include <string>
-
-#include "geometry/geom_if.h"
-#include "models/families.h"
-#include "models/services.h"
-
-int make_polygon_model(geom_if &, std::string, char *) { return -1; }
-bool make_unit_edge_prism(geom_if &, int, bool) { return false; }

@@ -1,0 +1,31 @@
+#ifndef QUORLEN_TESTS_COLOUR_FIXTURES_H
+#define QUORLEN_TESTS_COLOUR_FIXTURES_H
+
+#include <string>
+
+#include "base/colour_value.h"
+
+// An RGBA colour from bytes.
+inline colour_value rgba(int r, int g, int b, int a = 255)
+{
+  colour_value c;
+  c.index = -1;
+  c.red = (unsigned char)r;
+  c.green = (unsigned char)g;
+  c.blue = (unsigned char)b;
+  c.alpha = (unsigned char)a;
+  return c;
+}
+
+// A colour as text, so that a failed comparison shows both colours.
+inline std::string show(colour_value c)
+{
+  if (c.is_index())
+    return "index " + std::to_string(c.index);
+  if (!c.is_value())
+    return "unset";
+  return "rgba(" + std::to_string(c.red) + "," + std::to_string(c.green) +
+         "," + std::to_string(c.blue) + "," + std::to_string(c.alpha) + ")";
+}
+
+#endif
