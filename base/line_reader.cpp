@@ -22,7 +22,11 @@ int line_reader::next()
   len = static_cast<size_t>(got);
   if (len > 0 && buf[len - 1] == '\n')
     buf[--len] = '\0';
-  count++;
+  if (count++ == 0 && skip_bom && len >= 3 &&
+      std::memcmp(buf, "\xEF\xBB\xBF", 3) == 0) {
+    len -= 3;
+    std::memmove(buf, buf + 3, len + 1);
+  }
   return 0;
 }
 

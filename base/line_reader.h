@@ -5,8 +5,9 @@
 #include <cstdio>
 
 // Reads a text stream line by line, whole lines of any length, counting
-// them. The reader owns one buffer that it reuses; the stream is not owned
-// and is not closed.
+// them. A UTF-8 byte-order mark at the start of the first line is dropped
+// (editors write one that no reader here means to see). The reader owns
+// one buffer that it reuses; the stream is not owned and is not closed.
 //
 //   line_reader reader(file);
 //   while (reader.next() == 0)
@@ -19,9 +20,14 @@ class line_reader {
   size_t len = 0;
   long long count = 0;
   bool error = false;
+  bool skip_bom;
 
 public:
-  explicit line_reader(FILE *file) : file(file) {}
+  // skip_bom false keeps a mark at the start as part of the first line.
+  explicit line_reader(FILE *file, bool skip_bom = true)
+      : file(file), skip_bom(skip_bom)
+  {
+  }
   ~line_reader();
   line_reader(const line_reader &) = delete;
   line_reader &operator=(const line_reader &) = delete;

@@ -291,7 +291,8 @@ int split_text(char *text, std::vector<char *> &parts, const char *delims,
 
 int read_whole_line(FILE *file, char **line)
 {
-  line_reader reader(file);
+  // One line of a stream that may be anywhere: no mark to drop.
+  line_reader reader(file, false);
   const int ret = reader.next();
   *line = copy_str(reader.text());
   return *line ? ret : -1;

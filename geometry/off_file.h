@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/colour_value.h"
@@ -40,6 +41,12 @@ class off_elem_reader {
   col_geom second;      // the 0/1-rule readings that differ
   bool saw_big = false; // an integer colour component above 1
   std::vector<int> elem;
+  // Edge (low, high) to its index, so that a repeated edge line finds its
+  // edge without a scan of all edges; filled at the first edge line.
+  std::unordered_map<unsigned long long, int> edge_index;
+  bool edges_indexed = false;
+
+  int add_edge(int a, int b);
 
 public:
   explicit off_elem_reader(geom_if &geom);
@@ -51,11 +58,14 @@ public:
 // three numbers (separated by blanks or commas, before any '#') is a
 // vertex, any other line is passed over. first_line, when given, is read
 // (and changed) before the stream continues; it may be the reader's own
-// current text.
-void read_coord_list(line_reader &reader, geom_if &geom,
-                     char *first_line = nullptr);
+// current text. A vertex line with a number that is not finite ("nan",
+// "inf", 1e999) fails as the OFF vertex reader would, "line %lld: vertex
+// coords: '%s' %s", and leaves geom empty.
+bool read_coord_list(line_reader &reader, geom_if &geom, char *first_line,
+                     char *errmsg);
 
-// A coordinate list from a named file ("" or "-" for standard input).
+// A coordinate list from a named file ("" or "-" for standard input);
+// false with a message when the file does not open or a line is refused.
 bool read_coord_list_file(std::string name, geom_if &geom, char *errmsg);
 
 // OFF text of all geometries of the list as one OFF file.

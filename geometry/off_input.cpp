@@ -33,16 +33,15 @@ bool read_coord_list_file(std::string name, geom_if &geom, char *errmsg)
   clear_msg(errmsg);
   if (is_stdin_name(name)) {
     line_reader reader(stdin);
-    read_coord_list(reader, geom);
-    return true;
+    return read_coord_list(reader, geom, nullptr, errmsg);
   }
   FILE *file = fopen(name.c_str(), "r");
   if (!file)
     return fail_msg(errmsg, "could not open input file '%s'", name.c_str());
   line_reader reader(file);
-  read_coord_list(reader, geom);
+  const bool ok = read_coord_list(reader, geom, nullptr, errmsg);
   fclose(file);
-  return true;
+  return ok;
 }
 
 bool open_and_read_input(std::string name, geom_if &geom, char *errmsg)

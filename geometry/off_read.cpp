@@ -250,7 +250,7 @@ bool off_elem_reader::read(const std::vector<char *> &tokens, char *errmsg)
     }
   }
   else if (n == 2) {
-    const int idx = geom.append_edge(elem);
+    const int idx = add_edge(elem[0], elem[1]);
     if (cols) {
       cols->set_edge_colour(idx, col);
       store_second(second.edge_colours(), idx, col, col2);
@@ -264,6 +264,29 @@ bool off_elem_reader::read(const std::vector<char *> &tokens, char *errmsg)
     }
   }
   return true;
+}
+
+int off_elem_reader::add_edge(int a, int b)
+{
+  const auto key = [](int lo, int hi) {
+    return (static_cast<unsigned long long>(static_cast<unsigned>(lo)) << 32) |
+           static_cast<unsigned>(hi);
+  };
+  if (!edges_indexed) {
+    const std::vector<std::vector<int>> &edges = geom.view_edges();
+    for (size_t i = 0; i < edges.size(); i++)
+      if (edges[i].size() >= 2)
+        edge_index.emplace(key(edges[i][0], edges[i][1]),
+                           static_cast<int>(i));
+    edges_indexed = true;
+  }
+  if (b < a)
+    std::swap(a, b);
+  const auto found = edge_index.emplace(
+      key(a, b), static_cast<int>(geom.view_edges().size()));
+  if (found.second)
+    geom.append_edge_unchecked({a, b});
+  return found.first->second;
 }
 
 void off_elem_reader::finish()
@@ -331,8 +354,11 @@ bool read_off(FILE *file, geom_if &geom, char *errmsg)
     if (toks.size() == 1 && read_int(toks[0], &dim, nullptr) && dim == 3)
       set_msg(errmsg, "assuming file has Qhull OFF output format");
     else {
-      set_msg(errmsg, "assuming file is list of coordinates");
-      read_coord_list(reader, geom, line);
+      const char *const assumed = "assuming file is list of coordinates";
+      char list_msg[MSG_SZ];
+      if (!read_coord_list(reader, geom, line, list_msg))
+        return fail_msg(errmsg, "%s: %s", assumed, list_msg);
+      set_msg(errmsg, "%s", assumed);
       if (geom.view_vertices().empty()) {
         if (errmsg)
           strncat(errmsg, ": no coordinates found",

@@ -163,8 +163,13 @@ bool resolve_model(geom_if &geom, std::string name, char *errmsg)
   bool dual = false;
   strip_dual_suffix(name, dual);
 
+  // Words of a well-known name may be joined by blanks as well as by '_'
+  // ("snub cube").
   char norm[errmsg_size];
   normalise_name(norm, name.c_str());
+  for (char *p = norm; *p; p++)
+    if (*p == ' ')
+      *p = '_';
   for (int i = 0; i < model_aliases_count; i++) {
     if (std::strcmp(norm, model_aliases[i].name) == 0) {
       name = model_aliases[i].target;

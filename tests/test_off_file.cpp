@@ -264,6 +264,78 @@ TEST(OffRead, ReadingAppendsAndIndicesCountHeldVertices)
   EXPECT_EQ(geom.get_face_colour(0).red, 255);
 }
 
+TEST(OffRead, ByteOrderMarkAtStartIsSkipped)
+{
+  const std::string bom = "\xEF\xBB\xBF";
+  const read_case cases[] = {
+      {"OFF", bom + "OFF\n4 4 0\n" + tetra_body, true, "", 4, 4},
+      {"Qhull output", bom + "3\n4 4 6\n" + tetra_body, true,
+       "assuming file has Qhull OFF output format", 4, 4},
+      {"coordinate list", bom + "1 2 3\n4 5 6\n", true,
+       "assuming file is list of coordinates", 2, 0},
+      // Only a mark at the very start is dropped.
+      {"mark on a later line", "1 2 3\n" + bom + "4 5 6\n", true,
+       "assuming file is list of coordinates", 1, 0},
+  };
+  for (const read_case &c : cases) {
+    SCOPED_TRACE(c.name);
+    geom_v geom;
+    std::string msg;
+    EXPECT_EQ(read_text(c.text, geom, &msg), c.ok);
+    EXPECT_EQ(msg, c.msg);
+    ASSERT_EQ(geom.view_vertices().size(), static_cast<size_t>(c.verts));
+    EXPECT_EQ(geom.view_faces().size(), static_cast<size_t>(c.faces));
+    EXPECT_EQ(geom.vertex_at(0)[0], c.faces ? 0.0 : 1.0);
+  }
+}
+
+TEST(OffRead, CoordinateListRefusesValuesThatAreNotFinite)
+{
+  const std::string head = "assuming file is list of coordinates: line 2: ";
+  const read_case cases[] = {
+      {"nan", "1 2 3\n0 nan 0\n4 5 6\n", false,
+       "vertex coords: 'nan' not a number\n", 0, 0},
+      {"inf", "1 2 3\ninf,0,0\n", false,
+       "vertex coords: 'inf' number too large\n", 0, 0},
+      {"-inf", "1 2 3\n0 0 -inf # far\n", false,
+       "vertex coords: '-inf' number too large\n", 0, 0},
+      {"overflowing", "1 2 3\n0 0 1e999\n", false,
+       "vertex coords: '1e999' number too large\n", 0, 0},
+      // A line that would not count as a vertex is still passed over.
+      {"line of two numbers", "1 2 3\nnan 0\n", true, nullptr, 1, 0},
+  };
+  for (const read_case &c : cases) {
+    SCOPED_TRACE(c.name);
+    geom_v geom;
+    std::string msg;
+    EXPECT_EQ(read_text(c.text, geom, &msg), c.ok);
+    if (c.ok)
+      EXPECT_EQ(msg, "assuming file is list of coordinates");
+    else
+      EXPECT_EQ(msg, head + c.msg);
+    EXPECT_EQ(geom.view_vertices().size(), static_cast<size_t>(c.verts));
+  }
+}
+
+TEST(OffRead, RepeatedEdgeLinesNameOneEdge)
+{
+  col_geom_v geom;
+  geom.append_vertex(coord3(9, 9, 9));
+  geom.append_edge_unchecked({0, 1}); // held before reading
+  std::string msg;
+  ASSERT_TRUE(read_text(std::string("OFF\n3 5\n") + tri3 +
+                            "2 2 1 1 0 0\n2 1 2 0 1 0\n2 3 1\n2 0 1\n"
+                            "2 1 0 0 0 1\n",
+                        geom, &msg))
+      << msg;
+  EXPECT_EQ(geom.view_edges(),
+            (std::vector<std::vector<int>>{{0, 1}, {1, 2}, {1, 3}}));
+  // The later line of an edge sets its colour.
+  EXPECT_EQ(geom.get_edge_colour(1).green, 255);
+  EXPECT_EQ(geom.get_edge_colour(1).red, 0);
+  EXPECT_EQ(geom.get_edge_colour(0).blue, 255);
+}
+
 namespace {
 
 // A scratch directory, made the current one for the test's life.

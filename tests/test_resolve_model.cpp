@@ -2,13 +2,16 @@
 
 #include <cctype>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "base/msg_buf.h"
 #include "geometry/col_geom.h"
 #include "geometry/services.h"
 #include "models/resolve_model.h"
+#include "tests/uniform_facts.h"
 
 TEST(StripDualSuffix, Cases)
 {
@@ -76,5 +79,143 @@ TEST(ResolveModel, EmptyAndUnknownNames)
     EXPECT_TRUE(geom.view_faces().empty()) << name;
     EXPECT_TRUE(geom.vertex_colours().empty()) << name;
     EXPECT_FALSE(resolve_model(geom, name, nullptr)) << name;
+  }
+}
+
+namespace {
+
+// A name through the resolver: the model, the message and the result.
+struct built {
+  col_geom_v geom;
+  std::string msg;
+  bool ok;
+
+  explicit built(const std::string &name)
+  {
+    char buf[errmsg_size] = "junk";
+    ok = resolve_model(geom, name, buf);
+    msg = buf;
+  }
+};
+
+bool same_geometry(const geom_if &a, const geom_if &b)
+{
+  if (a.view_vertices().size() != b.view_vertices().size() ||
+      a.view_faces() != b.view_faces())
+    return false;
+  for (size_t i = 0; i < a.view_vertices().size(); i++)
+    if ((a.vertex_at(int(i)) - b.vertex_at(int(i))).len() > 1e-12)
+      return false;
+  return true;
+}
+
+int edge_count(const geom_if &g)
+{
+  std::vector<std::vector<int>> sides;
+  collect_face_edges(g, sides);
+  return (int)sides.size();
+}
+
+// The convex entries of the uniform table: the Platonic and Archimedean
+// solids, the pentagonal prism and antiprism.
+const int convex_entries[] = {1,  2,  5,  6,  7,  8,  9,  10, 11, 12,
+                              22, 23, 24, 25, 26, 27, 28, 29, 76, 77};
+
+} // namespace
+
+TEST(ResolveModel, EveryAliasBuildsItsTarget)
+{
+  std::map<std::string, built> targets;
+  for (int i = 0; i < model_aliases_count; i++) {
+    const std::string target = model_aliases[i].target;
+    if (!targets.count(target))
+      targets.emplace(target, built(target));
+    const built &want = targets.at(target);
+    ASSERT_TRUE(want.ok) << target << ": " << want.msg;
+    const built got(model_aliases[i].name);
+    ASSERT_TRUE(got.ok) << model_aliases[i].name;
+    EXPECT_TRUE(same_geometry(got.geom, want.geom)) << model_aliases[i].name;
+  }
+}
+
+TEST(ResolveModel, NamesOfOneModelAgree)
+{
+  // Each group names one model in different ways, all built the same way:
+  // alias (case, blanks, words joined by blanks), number, uniform name,
+  // abbreviations, Wythoff symbol, and dual forms.
+  const std::vector<std::vector<std::string>> groups = {
+      {"u6", "cube", "Cube", " cube ", "U6", "u 6", "u6 ", "u_cube",
+       "u cube", "u_3|2_4", "u 3 | 2 4"},
+      {"u5_d", "oct_d", "octahedron_d", "ud5", "ud_cube", "ud 5"},
+      {"u12", "snub cube", " Snub  Cube ", "sn_cube", "u_sn_cube",
+       "u_|2_3_4"},
+      {"u7_d", "rd", "rhombic dodecahedron", "ud7", "ud_rhombic_dodecahedron",
+       "cubo_d", " cubo_d ", "u7_d "},
+      {"u7", "rd_d", "cubo", "rhombic_dodecahedron_d"},
+      {"u22_d", "ico_d", "icosahedron_d", "ud22"},
+      {"u58_d", "ud58", "ud_great_pentakisdodecahedron",
+       "ud_great_pentakisdodekahedron", "ud_gr_pent_dod",
+       "ud great pentakis dodecahedron"},
+  };
+  for (const auto &names : groups) {
+    const built first(names[0]);
+    ASSERT_TRUE(first.ok) << names[0] << ": " << first.msg;
+    for (const auto &name : names) {
+      const built b(name);
+      ASSERT_TRUE(b.ok) << "'" << name << "': " << b.msg;
+      EXPECT_EQ(b.msg, "");
+      EXPECT_TRUE(same_geometry(b.geom, first.geom)) << "'" << name << "'";
+    }
+  }
+}
+
+TEST(ResolveModel, DualsOfConvexUniformSwapCounts)
+{
+  const auto &facts = uniform_facts::entries();
+  for (int n : convex_entries) {
+    const auto &f = facts[n - 1];
+    const std::string name = "u" + std::to_string(n) + "_d";
+    const built b(name);
+    ASSERT_TRUE(b.ok) << name << ": " << b.msg;
+    EXPECT_EQ((int)b.geom.view_vertices().size(), f.face_count()) << name;
+    EXPECT_EQ((int)b.geom.view_faces().size(), f.verts) << name;
+    EXPECT_EQ(edge_count(b.geom), f.edge_count()) << name;
+
+    // Reciprocation about the midsphere, which the dual shares: the dual of
+    // the dual is the unit-edge model again.
+    const built model("u" + std::to_string(n));
+    const built back("ud" + std::to_string(n) + "_d");
+    ASSERT_TRUE(back.ok) << name;
+    ASSERT_EQ(back.geom.view_vertices().size(),
+              model.geom.view_vertices().size());
+    for (const auto &v : model.geom.view_vertices()) {
+      bool found = false;
+      for (const auto &w : back.geom.view_vertices())
+        found = found || (v - w).len() < 1e-9;
+      EXPECT_TRUE(found) << name;
+    }
+  }
+}
+
+TEST(ResolveModel, FamilyFailuresAndUnknownNames)
+{
+  const struct {
+    const char *name;
+    const char *msg; // "" for no family
+  } cases[] = {
+      {"u0", "uniform polyhedron number out of range"},
+      {"u81_d", "uniform polyhedron number out of range"},
+      {"ud0", "uniform dual polyhedron number out of range"},
+      {"u_", "invalid uniform polyhedron name"},
+      {"ud", "invalid uniform polyhedron dual name"},
+      {"u_no_such_solid", "invalid uniform polyhedron name"},
+      {"Cube_D", ""},
+      {"ux", ""},
+      {"cube_dd", ""},
+  };
+  for (const auto &c : cases) {
+    const built b(c.name);
+    EXPECT_FALSE(b.ok) << c.name;
+    EXPECT_EQ(b.msg, c.msg) << c.name;
   }
 }

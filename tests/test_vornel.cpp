@@ -28,7 +28,11 @@
 #include "app/lib3ds_adapter.h"
 #include "base/msg_buf.h"
 #include "geometry/geom_if.h"
+#include "geometry/triangulate.h"
+#include "tests/johnson_facts.h"
+#include "tests/std_poly_rows.h"
 #include "tests/threeds_reader.h"
+#include "tests/uniform_facts.h"
 
 namespace {
 
@@ -251,6 +255,9 @@ TEST_F(vornel_run, bad_inputs_write_nothing)
        "vornel: error: reading 'no_verts.off': no vertices found\n"},
       {{"no_such_file_or_model", "-o", "old.3ds"}, "",
        "vornel: error: could not open inputfile 'no_such_file_or_model': "},
+      {{"u81", "-o", "old.3ds"}, "",
+       "vornel: error: could not open inputfile 'u81': uniform polyhedron "
+       "number out of range\n"},
   };
   for (const auto &c : cases) {
     std::string line;
@@ -374,6 +381,35 @@ TEST_F(vornel_run, platonic_examples_convert_to_closed_surfaces)
   }
 }
 
+// Built-in uniform polyhedra by number. A convex n-gon gives n - 2
+// triangles; a star {n/d} (d > 1) filled by the nonzero rule gains a vertex
+// at each of its n (d - 1) crossings, 2n of them on its outline, and so
+// 2 n (d - 1) - 2 triangles.
+TEST_F(vornel_run, uniform_models_convert_to_their_triangles)
+{
+  const auto &facts = uniform_facts::entries();
+  for (int i = 0; i < 80; i++) {
+    const std::string name = "u" + std::to_string(i + 1);
+    SCOPED_TRACE(name);
+    size_t tris = 0, verts = facts[i].verts;
+    for (const auto &k : facts[i].faces) {
+      tris += k.count * (k.d == 1 ? k.n - 2 : 2 * k.n * (k.d - 1) - 2);
+      verts += k.count * k.n * (k.d - 1);
+    }
+    run_result r = run({"-o", "out.3ds", name});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    threeds::file f = threeds::read(bytes_of(slurp(path("out.3ds"))));
+    ASSERT_EQ(f.meshes.size(), 1u);
+    EXPECT_EQ(f.meshes[0].faces.size(), tris);
+    EXPECT_EQ(f.meshes[0].verts.size(), verts);
+  }
+  // a name and a symbol give the same file as the number
+  const std::string snub_cube = run({"u12"}).out;
+  for (const std::string name : {"u_snub_cube", "u_|2_3_4", "U_SNUB_CUBE"})
+    EXPECT_EQ(run({name}).out, snub_cube) << name;
+}
+
 // Standard output, "-o -", "-o FILE" and standard input all carry the same
 // bytes, and no other file appears.
 TEST_F(vornel_run, every_destination_gets_the_same_bytes)
@@ -457,6 +493,120 @@ TEST_F(vornel_run, inputs_merge_in_command_line_order)
     EXPECT_EQ(m.faces[i][0] >= 8 && m.faces[i][1] >= 8 && m.faces[i][2] >= 8,
               true);
   EXPECT_EQ(measure(m).euler, 4); // two spheres
+}
+
+// Built-in model names: each gives the vertices of its model and, a face of
+// n sides giving n - 2 triangles, its triangle count (a symmetry model's
+// arrow: two pentagons, three quadrilaterals, two triangles per copy).
+// Polygon-based names give unit-edge solids whose areas are sums of unit
+// polygons (triangle t, square 1, pentagon p5, hexagon p6). A pentagram face
+// is filled as its star, a 10-gon of 8 triangles with 5 crossing vertices,
+// whose split sides are no longer the side faces' edges: each star has 17
+// edges, so V - E + F = 20 - (34 + 20) + 26 = -8.
+TEST_F(vornel_run, built_in_names_give_their_models)
+{
+  const double t = std::sqrt(3.0) / 4, p5 = 1.7204774005889669,
+               p6 = 3 * std::sqrt(3.0) / 2;
+  const double phi = (1 + std::sqrt(5.0)) / 2;
+  // The star of a unit pentagram: the inner pentagon and five tips.
+  const double inner = 1 / (phi * phi * phi), tip = 1 / (phi * phi);
+  const double star =
+      p5 * inner * inner + 5 * 0.5 * tip * tip * std::sin(M_PI / 5);
+  const struct {
+    const char *name;
+    size_t verts, tris;
+    int euler;
+    double area; // NaN: not checked
+  } cases[] = {
+      {"cube", 8, 12, 2, NAN},
+      {"snub cube", 24, 32 + 6 * 2, 2, NAN},
+      {"cube_d", 6, 8, 2, NAN},
+      {"ico_d", 20, 12 * 3, 2, NAN},
+      {"rd", 14, 12 * 2, 2, NAN},
+      {"rt", 32, 30 * 2, 2, NAN},
+      {"tri_tet", 8, 12, 2, NAN},
+      {"ud_tri_tet", 8, 12, 2, NAN},
+      {"sym_C1", 9, 14, 2, NAN},
+      {"sym_D5h", 9 * 20, 14 * 20, 2 * 20, NAN},
+      {"sym_Oh", 9 * 48, 14 * 48, 2 * 48, NAN},
+      {"sym_Ih", 9 * 120, 14 * 120, 2 * 120, NAN},
+      {"pri5", 10, 16, 2, 5 + 2 * p5},
+      {"pyr4", 5, 6, 2, 1 + 4 * t},
+      {"dip4", 6, 8, 2, 8 * t},
+      {"cup3", 9, 14, 2, 4 * t + 3 + p6},
+      {"ort3", 12, 20, 2, 8 * t + 6},
+      {"gyr5", 20, 36, 2, 10 * t + 10 + 2 * p5},
+      {"snu2", 8, 12, 2, 12 * t},
+      {"snu3", 12, 20, 2, 20 * t},
+      {"snu4", 16, 28, 2, 24 * t + 2},
+      {"pri6/2", 12, 16, 4, 2 * (3 + 2 * t)},
+      {"pri5/2", 20, 26, -8, 5 + 2 * star},
+      {"ant5/2", 20, 26, -8, 10 * t + 2 * star},
+      {"ant5/3", 20, 26, -8, 10 * t + 2 * star},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    run_result r = run({c.name, "-o", "out.3ds"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    threeds::file f = threeds::read(bytes_of(slurp(path("out.3ds"))));
+    expect_nodes_match_meshes(f);
+    ASSERT_EQ(f.meshes.size(), 1u);
+    EXPECT_EQ(f.meshes[0].verts.size(), c.verts);
+    EXPECT_EQ(f.meshes[0].faces.size(), c.tris);
+    const measures ms = measure(f.meshes[0]);
+    EXPECT_EQ(ms.euler, c.euler);
+    if (!std::isnan(c.area)) {
+      EXPECT_NEAR(ms.area, c.area, 1e-5);
+    }
+    unlink(path("out.3ds").c_str());
+  }
+
+  const struct {
+    const char *name;
+    const char *err;
+  } failing[] = {
+      {"no_such_model", "vornel: error: could not open inputfile "
+                        "'no_such_model': \n"},
+      {"sym_X", "vornel: error: could not open inputfile 'sym_X': unknown "
+                "symmetry type\n"},
+      {"pyr7", "vornel: error: could not open inputfile 'pyr7': polyhedron "
+               "cannot have unit edges\n"},
+      {"pyr7/8", "vornel: error: could not open inputfile 'pyr7/8': "
+                 "polyhedron cannot have unit edges\n"},
+      {"snu6/5", "vornel: error: could not open inputfile 'snu6/5': "
+                 "polyhedron cannot have unit edges\n"},
+  };
+  for (const auto &c : failing) {
+    run_result r = run({c.name, "-o", "out.3ds"});
+    EXPECT_EQ(r.status, 1) << c.name;
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(access(path("out.3ds").c_str(), F_OK), -1) << c.name;
+  }
+}
+
+TEST_F(vornel_run, files_and_built_in_names_merge_in_order)
+{
+  run_result r = run({"-o", "out.3ds", examples + "/cube.off", "sym_C1",
+                      examples + "/icosahedron.off"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  threeds::file f = threeds::read(bytes_of(slurp(path("out.3ds"))));
+  ASSERT_EQ(f.meshes.size(), 1u);
+  const auto &m = f.meshes[0];
+  ASSERT_EQ(m.verts.size(), 8u + 9u + 12u);
+  ASSERT_EQ(m.faces.size(), 12u + 14u + 20u);
+  // Each model's triangles use only its own vertices, in input order.
+  const size_t v_first[] = {0, 8, 17, 29};
+  const size_t f_first[] = {0, 12, 26, 46};
+  for (int part = 0; part < 3; part++)
+    for (size_t t = f_first[part]; t < f_first[part + 1]; t++)
+      for (int k = 0; k < 3; k++) {
+        EXPECT_GE(m.faces[t][k], v_first[part]) << t;
+        EXPECT_LT(m.faces[t][k], v_first[part + 1]) << t;
+      }
+  // The arrow's first vertex sits at its offset from the origin.
+  EXPECT_EQ(m.verts[8], (std::array<float, 3>{0.1f, 0.2f, 0.4f}));
+  EXPECT_EQ(measure(m).euler, 6);
 }
 
 // What reaches the file: only triangles of faces, single-precision
@@ -632,6 +782,29 @@ TEST_F(vornel_run, failed_saves_are_errors)
     EXPECT_EQ(slurp(path("locked.3ds")), "OLD");
     EXPECT_EQ(dir_entries(dir).size(), 4u);
   }
+}
+
+// A dangling link given to -o gets the file it names; a loop is refused.
+TEST_F(vornel_run, links_given_to_o)
+{
+  const std::string cube = examples + "/cube.off";
+  ASSERT_EQ(symlink("made.3ds", path("dangling.3ds").c_str()), 0);
+  run_result r = run({cube, "-o", "dangling.3ds"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  struct stat st;
+  ASSERT_EQ(lstat(path("dangling.3ds").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_TRUE(threeds::read(bytes_of(slurp(path("made.3ds")))).ok);
+
+  ASSERT_EQ(symlink("loop.3ds", path("loop.3ds").c_str()), 0);
+  r = run({cube, "-o", "loop.3ds"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "vornel: error: could not save 3ds file 'loop.3ds': "
+                   "Too many levels of symbolic links\n");
+  ASSERT_EQ(lstat(path("loop.3ds").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(dir_entries(dir),
+            (std::set<std::string>{"dangling.3ds", "loop.3ds", "made.3ds"}));
 }
 
 // Devices are written in place, never replaced; a full one is an error.
@@ -879,6 +1052,280 @@ TEST(build_3ds, geometries_outside_the_converters_reach)
   g.append_face({0, 1, 4});
   EXPECT_EQ(build_3ds_file(g, msg), nullptr);
   EXPECT_STREQ(msg, "face 3: vertex index 4 is not in range 0 to 3");
+}
+
+// The converter's one-pass image holds the same bytes as triangulating,
+// building the file object and writing it, on geometries that take both
+// the one-mesh and the split layouts.
+TEST(build_3ds, image_in_one_pass_matches_the_file_object)
+{
+  std::vector<geom_v> geoms(4);
+  // Small: a square, a star whose sides cross (new vertices), a triangle,
+  // faces of two and one entries, and a face with a coordinate that is not
+  // a number (a warning, no triangles).
+  geom_v &small = geoms[0];
+  for (int i = 0; i < 4; i++)
+    small.append_vertex(coord3(i % 2, i / 2, 0));
+  for (int i = 0; i < 5; i++)
+    small.append_vertex(coord3(std::cos(1.2566 * i), std::sin(1.2566 * i), 1));
+  small.append_vertex(coord3(std::nan(""), 0, 0));
+  small.append_face({0, 1, 3, 2});
+  small.append_face({4, 6, 8, 5, 7});
+  small.append_face({0, 1, 2});
+  small.append_face({0, 1});
+  small.append_face({3});
+  small.append_face({0, 1, 9, 2});
+  // More triangles than one mesh holds.
+  geom_v &many = geoms[1];
+  for (int i = 0; i < 70000; i++) {
+    many.append_vertex(coord3(i, 0, 0));
+    many.append_vertex(coord3(i, 1, 0));
+    many.append_face({2 * i, 2 * i + 1, (2 * i + 2) % 140000});
+  }
+  // More vertices than one mesh holds, and no faces.
+  for (int i = 0; i < 66000; i++)
+    geoms[2].append_vertex(coord3(i, i, i));
+  // Nothing at all.
+
+  for (size_t k = 0; k < geoms.size(); k++) {
+    SCOPED_TRACE(k);
+    geom_v tri = geoms[k];
+    char warn_a[MSG_SZ], warn_b[MSG_SZ], msg[MSG_SZ];
+    triangulate_faces(tri, colour_value(), GLU_TESS_WINDING_NONZERO, nullptr,
+                      warn_a);
+    l3ds_file_ptr file = build_3ds_file(tri, msg);
+    ASSERT_NE(file, nullptr) << msg;
+    std::vector<unsigned char> expected, got;
+    std::string why;
+    ASSERT_TRUE(l3ds_file_write_memory(file.get(), expected, why)) << why;
+
+    ASSERT_TRUE(build_3ds_image(geoms[k], got, warn_b, msg)) << msg;
+    EXPECT_STREQ(warn_b, warn_a);
+    EXPECT_TRUE(got == expected);
+    EXPECT_TRUE(geoms[k].view_faces().empty());
+    EXPECT_EQ(geoms[k].view_vertices().size(), tri.view_vertices().size());
+
+    // Triangles: 2 of the square, 8 of the star's ten-sided outline (five
+    // corners made where its sides cross), 1; then every one of 70000.
+    const size_t faces[] = {11, 70000, 0, 0};
+    const threeds::file f = threeds::read(got);
+    ASSERT_TRUE(f.ok) << f.err;
+    size_t n = 0;
+    for (const auto &m : f.meshes)
+      n += m.faces.size();
+    EXPECT_EQ(n, faces[k]);
+    if (k == 0) {
+      EXPECT_EQ(f.meshes[0].verts.size(), 15u);
+    }
+  }
+
+  geom_v bad;
+  for (int i = 0; i < 4; i++)
+    bad.append_vertex(coord3(i, i * i, 0));
+  bad.append_face({0, 1, 2});
+  bad.append_face({0, 1, 2, 9});
+  std::vector<unsigned char> bytes;
+  char warn[MSG_SZ], msg[MSG_SZ];
+  EXPECT_FALSE(build_3ds_image(bad, bytes, warn, msg));
+  EXPECT_STREQ(msg, "face 1: vertex index 9 is not in range 0 to 3");
+}
+
+// Built-in Johnson solid names become closed, outward triangle meshes: a
+// convex solid of V vertices splits into 2V - 4 triangles on its own
+// vertices.
+TEST_F(vornel_run, johnson_solids_convert_by_number_and_name)
+{
+  std::vector<std::pair<std::string, int>> names;
+  for (int j = 1; j <= 92; j++)
+    names.push_back({"j" + std::to_string(j), j});
+  names.push_back({"j square pyramid", 1});
+  names.push_back({"j_el_tri_pyramid", 7});
+  names.push_back({"J_GE_SQ_PYRAMID", 10});
+  for (const auto &n : names) {
+    SCOPED_TRACE(n.first);
+    const size_t v = johnson_facts::solids[n.second - 1].v;
+    run_result r = run({"-o", "out.3ds", n.first});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    threeds::file f = threeds::read(bytes_of(slurp(path("out.3ds"))));
+    ASSERT_TRUE(f.ok) << f.err;
+    ASSERT_EQ(f.meshes.size(), 1u);
+    const auto &m = f.meshes[0];
+    EXPECT_EQ(m.verts.size(), v);
+    EXPECT_EQ(m.faces.size(), 2 * v - 4);
+    const measures ms = measure(m);
+    EXPECT_EQ(ms.euler, 2);
+    EXPECT_GT(ms.volume, 0);
+    unlink(path("out.3ds").c_str());
+  }
+  run_result r = run({"j93"});
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.err.find("Johnson polyhedron number out of range"),
+            std::string::npos)
+      << r.err;
+}
+
+// Every standard polyhedron name: its vertices, and a face of n sides
+// giving n - 2 triangles, 2V - 4 triangles over a closed convex solid.
+TEST_F(vornel_run, standard_polyhedron_names_give_their_solids)
+{
+  for (const auto &row : std_poly_rows::std_rows())
+    for (const auto &name : row.names) {
+      const std::string model = "std_" + name;
+      SCOPED_TRACE(model);
+      run_result r = run({model, "-o", "out.3ds"});
+      ASSERT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(r.err, "");
+      threeds::file f = threeds::read(bytes_of(slurp(path("out.3ds"))));
+      ASSERT_EQ(f.meshes.size(), 1u);
+      EXPECT_EQ(f.meshes[0].verts.size(), size_t(row.verts));
+      EXPECT_EQ(f.meshes[0].faces.size(), size_t(2 * row.verts - 4));
+      EXPECT_EQ(measure(f.meshes[0]).euler, 2);
+      unlink(path("out.3ds").c_str());
+    }
+
+  // The dual of the cube is the octahedron.
+  run_result r = run({"std_cube_d", "-o", "out.3ds"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  threeds::file f = threeds::read(bytes_of(slurp(path("out.3ds"))));
+  ASSERT_EQ(f.meshes.size(), 1u);
+  EXPECT_EQ(f.meshes[0].verts.size(), 6u);
+  EXPECT_EQ(f.meshes[0].faces.size(), 8u);
+
+  r = run({"std_Cube", "-o", "out2.3ds"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "vornel: error: could not open inputfile 'std_Cube': "
+                   "invalid standard polyhedron name\n");
+  EXPECT_EQ(access(path("out2.3ds").c_str(), F_OK), -1);
+}
+
+// Doubles beyond single precision become infinities in the file: a
+// warning names the vertex, unless the vertex is in a face of more than
+// three vertices, whose triangulation reports the coordinate already.
+TEST(build_3ds, coordinates_beyond_single_precision_warn)
+{
+  const struct {
+    std::vector<double> ys; // y of vertices 0 to 3
+    std::vector<int> face;  // empty: no face
+    const char *msg;
+  } cases[] = {
+      {{0, 0, 3.4e38, 0}, {0, 1, 2}, ""}, // below FLT_MAX (3.40282e38)
+      {{0, 0, 1e308, 0}, {0, 1, 2},
+       "vertex 2: a coordinate is too large for single precision, written "
+       "as infinite"},
+      {{0, -3.5e38, 0, 0}, {}, // a vertex of no face is written too
+       "vertex 1: a coordinate is too large for single precision, written "
+       "as infinite"},
+      {{1e39, 0, 0, -1e300}, {0, 1, 2},
+       "2 vertices have a coordinate too large for single precision, "
+       "written as infinite, the first, vertex 0"},
+      {{0, 1e39, 0, 0}, {0, 1, 2, 3}, ""},
+  };
+  for (const auto &c : cases) {
+    geom_v g;
+    for (int i = 0; i < 4; i++)
+      g.append_vertex(coord3(i, c.ys[i], 0));
+    if (!c.face.empty())
+      g.append_face(c.face);
+    char msg[MSG_SZ] = "unchanged";
+    EXPECT_EQ(warn_single_precision(g, msg), *c.msg != '\0');
+    EXPECT_STREQ(msg, c.msg);
+  }
+}
+
+TEST_F(vornel_run, vertex_beyond_single_precision_is_named)
+{
+  spit(path("far.off"), "OFF\n3 1 0\n0 0 0\n1 0 0\n1 1e308 0\n3 0 1 2\n");
+  run_result r = run({"far.off"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "vornel: warning: vertex 2: a coordinate is too large for "
+                   "single precision, written as infinite\n");
+  threeds::file f = threeds::read(bytes_of(r.out));
+  ASSERT_EQ(f.meshes.size(), 1u);
+  ASSERT_EQ(f.meshes[0].verts.size(), 3u);
+  EXPECT_TRUE(std::isinf(f.meshes[0].verts[2][1]));
+}
+
+} // namespace
+
+namespace {
+
+// geo_i_100: 20 * 100^2 triangles on 100,002 vertices, more than one 3DS
+// mesh holds. Every triangle must reach the file once, whichever mesh it
+// lands in.
+TEST_F(vornel_run, large_geodesic_sphere_is_written_as_several_meshes)
+{
+  run_result r = run({"geo_i_100", "-o", "geo.3ds"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  threeds::file f = threeds::read(bytes_of(slurp(path("geo.3ds"))));
+  ASSERT_TRUE(f.ok) << f.err;
+  expect_nodes_match_meshes(f);
+  ASSERT_GE(f.meshes.size(), 2u);
+
+  std::set<std::array<std::array<float, 3>, 3>> tris;
+  size_t total = 0;
+  for (const auto &m : f.meshes) {
+    for (const auto &v : m.verts) {
+      const double len = std::sqrt((double)v[0] * v[0] +
+                                   (double)v[1] * v[1] + (double)v[2] * v[2]);
+      ASSERT_NEAR(len, 1.0, 1e-6);
+    }
+    for (const auto &t : m.faces) {
+      std::array<std::array<float, 3>, 3> key = {m.verts[t[0]], m.verts[t[1]],
+                                                 m.verts[t[2]]};
+      std::sort(key.begin(), key.end());
+      tris.insert(key);
+      total++;
+    }
+  }
+  EXPECT_EQ(total, 200000u);
+  EXPECT_EQ(tris.size(), 200000u);
+}
+
+} // namespace
+
+namespace {
+
+// Uniform compounds: parts times the vertices of one part, and its
+// triangles; options drawn or given are reported on standard error.
+TEST_F(vornel_run, uniform_compounds_give_their_parts)
+{
+  const struct {
+    const char *name;
+    size_t verts, tris;
+    const char *err;
+  } cases[] = {
+      {"uc4", 8, 8, ""},                   // 2 tetrahedra
+      {"uc_5_tetrahedra", 20, 20, ""},     // 5 tetrahedra
+      {"uc9", 40, 60, ""},                 // 5 cubes
+      {"uc17", 30, 40, ""},                // 5 octahedra
+      {"uc69", 120, 2 * (80 + 12 * 3), ""}, // 2 snub dodecahedra
+      // 6 pentagrammic prisms, each star filled with 5 crossing vertices
+      {"uc20_n5/2k3a30", 6 * 20, 6 * 26, "UC20_a30n5/2k3\n"},
+      {"uc27", 6 * 10, 6 * 16, ""},        // 6 pentagonal antiprisms
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    run_result r = run({c.name, "-o", "out.3ds"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, c.err);
+    threeds::file f = threeds::read(bytes_of(slurp(path("out.3ds"))));
+    expect_nodes_match_meshes(f);
+    ASSERT_EQ(f.meshes.size(), 1u);
+    EXPECT_EQ(f.meshes[0].verts.size(), c.verts);
+    EXPECT_EQ(f.meshes[0].faces.size(), c.tris);
+    unlink(path("out.3ds").c_str());
+  }
+
+  run_result r = run({"uc76", "-o", "out.3ds"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "vornel: error: could not open inputfile 'uc76': "
+                   "uniform compound number out of range\n");
+  r = run({"uc22_n4/3"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "vornel: error: could not open inputfile 'uc22_n4/3': "
+                   "for UC22, n/d (4/3) must be greater than 3/2\n");
 }
 
 } // namespace
