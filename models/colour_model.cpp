@@ -2,6 +2,8 @@
 
 #include "base/msg_buf.h"
 #include "base/vec_utils.h"
+#include "colour/color_map.h"
+#include "colour/coloring.h"
 #include "geometry/col_geom.h"
 #include "geometry/elem_distances.h"
 #include "geometry/geom_if.h"
@@ -12,7 +14,14 @@
 
 void colour_model(geom_if &geom)
 {
-  (void)geom;
+  if (!dynamic_cast<col_geom_v *>(&geom))
+    return;
+  // Faces and vertices of one shape share a colour: the uniform map over
+  // the rounded mean plane angle, of the face or of the vertex figure.
+  coloring clrg(&geom);
+  clrg.add_map(make_color_map("uniform"));
+  clrg.colour_faces_by_angle(true);
+  clrg.colour_vertices_by_angle(true);
 }
 
 bool replace_with_dual(geom_if &geom, char *errmsg)

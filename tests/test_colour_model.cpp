@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/msg_buf.h"
+#include "colour/color_map.h"
+#include "geometry/services.h"
 #include "geometry/col_geom.h"
 #include "models/families.h"
 #include "platonic_fixtures.h"
@@ -106,4 +111,70 @@ TEST(ReplaceWithDual, FacePlanesThroughCentreGiveAntipodalPairs)
   ASSERT_EQ(g.view_faces().size(), 6u);
   for (const auto &f : g.view_faces())
     EXPECT_EQ(f.size(), 16u);
+}
+
+namespace {
+
+// The colours given to one kind of element, each element's colour looked
+// up; fails the test for an element without an RGBA colour.
+std::set<std::pair<int, int>> colour_keys(const elem_colour_map &cols,
+                                          int count)
+{
+  std::set<std::pair<int, int>> keys;
+  EXPECT_EQ((int)cols.size(), count);
+  for (const auto &c : cols) {
+    EXPECT_TRUE(c.second.is_value());
+    keys.insert({c.second.red * 65536 + c.second.green * 256 + c.second.blue,
+                 c.second.alpha});
+  }
+  return keys;
+}
+
+} // namespace
+
+TEST(ColourModel, FacesByPlaneAngleVerticesByFigure)
+{
+  std::unique_ptr<color_map> uniform(make_color_map("uniform"));
+  ASSERT_TRUE(uniform);
+  // Truncated icosidodecahedron: squares, hexagons and decagons, with mean
+  // corner angles 90, 120 and 144 degrees; one kind of vertex.
+  col_geom_v g;
+  ASSERT_TRUE(resolve_model(g, "u28", nullptr));
+  ASSERT_EQ(g.view_faces().size(), 30u + 20u + 12u);
+  for (int f = 0; f < (int)g.view_faces().size(); f++) {
+    const int sides = (int)g.face_at(f).size();
+    const int mean = 180 - 360 / sides;
+    EXPECT_EQ(g.get_face_colour(f), uniform->get_colour(mean)) << sides;
+  }
+  EXPECT_EQ(colour_keys(g.face_colours(), 62).size(), 3u);
+  EXPECT_EQ(colour_keys(g.vertex_colours(), 120).size(), 1u);
+  EXPECT_TRUE(g.edge_colours().empty());
+}
+
+TEST(ColourModel, DualsAreRecoloured)
+{
+  std::unique_ptr<color_map> uniform(make_color_map("uniform"));
+  // Rhombic dodecahedron: twelve quadrilaterals (mean angle 90) around
+  // vertices of two kinds, with flat vertex figures; hexakis icosahedron:
+  // 120 triangles (mean 60), every vertex coloured.
+  const struct {
+    const char *name;
+    int faces, mean, vert_kinds; // vert_kinds 0: not checked
+  } cases[] = {{"rd", 12, 90, 2}, {"u28_d", 120, 60, 0}};
+  for (const auto &c : cases) {
+    col_geom_v g;
+    ASSERT_TRUE(resolve_model(g, c.name, nullptr)) << c.name;
+    ASSERT_EQ((int)g.view_faces().size(), c.faces) << c.name;
+    for (int f = 0; f < c.faces; f++)
+      EXPECT_EQ(g.get_face_colour(f), uniform->get_colour(c.mean)) << c.name;
+    const auto kinds =
+        colour_keys(g.vertex_colours(), (int)g.view_vertices().size());
+    if (c.vert_kinds) {
+      EXPECT_EQ((int)kinds.size(), c.vert_kinds) << c.name;
+    }
+  }
+  // A geometry without colours stays without.
+  geom_v plain;
+  ASSERT_TRUE(resolve_model(plain, "rd", nullptr));
+  EXPECT_EQ(plain.view_faces().size(), 12u);
 }

@@ -517,6 +517,14 @@ TEST_F(vornel_run, built_in_names_give_their_models)
     int euler;
     double area; // NaN: not checked
   } cases[] = {
+      {"cube", 8, 12, 2, NAN},
+      {"snub cube", 24, 32 + 6 * 2, 2, NAN},
+      {"cube_d", 6, 8, 2, NAN},
+      {"ico_d", 20, 12 * 3, 2, NAN},
+      {"rd", 14, 12 * 2, 2, NAN},
+      {"rt", 32, 30 * 2, 2, NAN},
+      {"tri_tet", 8, 12, 2, NAN},
+      {"ud_tri_tet", 8, 12, 2, NAN},
       {"sym_C1", 9, 14, 2, NAN},
       {"sym_D5h", 9 * 20, 14 * 20, 2 * 20, NAN},
       {"sym_Oh", 9 * 48, 14 * 48, 2 * 48, NAN},
