@@ -141,6 +141,18 @@ TEST(Johnson, ModelNames)
   }
 }
 
+// A turned attachment is the bond at offset 1: two triangular cupolae
+// give the orthobicupola, unturned the cuboctahedron.
+TEST(Johnson, AttachTurned)
+{
+  const johnson_maker cupola3 = johnson_list().entries[2].maker;
+  geom_v ortho, gyro;
+  attach_solid_turned(ortho, cupola3, cupola3, 0, 0);
+  attach_solid(gyro, cupola3, cupola3, 0, 0, 0);
+  EXPECT_EQ(solid_checks::all(ortho, 12, 24, 14, "D3h"), "");
+  EXPECT_EQ(solid_checks::all(gyro, 12, 24, 14, "Oh"), "");
+}
+
 // Whether a cap is turned (ortho against gyro, gyrate against not): the
 // number of edges where two faces of one size meet.
 TEST(Johnson, CapsTurnedAsNamed)
