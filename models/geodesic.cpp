@@ -50,6 +50,8 @@ geodesic_builder::geodesic_builder(const geom_if &base, int m_in, int n_in,
   make_edge_face_map(geom, edge_faces, true);
   factor = freq / (m * (m + n) + n * n);
   number_inner_points();
+  for (int f = 0; f < (int)geom.view_faces().size(); f++)
+    records.push_back(make_record(f));
 }
 
 int geodesic_builder::interior_count() const
@@ -78,10 +80,10 @@ void geodesic_builder::number_inner_points()
         inner_index[(size_t)i * k + j] = num++;
 }
 
-geodesic_builder::face_rec geodesic_builder::face_record(int f) const
+geodesic_builder::face_rec geodesic_builder::make_record(int f) const
 {
   const auto &face = geom.face_at(f);
-  face_rec rec(7);
+  face_rec rec;
   for (int v = 0; v < 3; v++) {
     rec[v] = face[v];
     const auto it = edge_index.find(make_sorted_edge(face[v], face[(v + 1) % 3]));
@@ -162,7 +164,7 @@ int geodesic_builder::point_index_depth(int i, int j, const face_rec &rec,
   if (nb < 0 || nb == rec[6])
     return -1;
 
-  const face_rec nrec = face_record(nb);
+  const face_rec &nrec = face_record(nb);
   long long w[3];
   for (int v = 0; v < 3; v++) {
     if (nrec[v] == second)
@@ -224,6 +226,10 @@ void geodesic_builder::make_triangles(
   const int k = K();
   for (int i = 0; i <= k - 2; i++)
     for (int j = 0; j <= k - 2; j++) {
+      // Both triangles of the cell hold (i, j) and (i+1, j+1): with both
+      // outside neither is made, and the look-ups can be spared.
+      if (pos_code(i, j) == 7 && pos_code(i + 1, j + 1) == 7)
+        continue;
       const int p00 = point_index(i, j, rec);
       const int p11 = point_index(i + 1, j + 1, rec);
       if (p00 < 0 || p11 < 0)

@@ -1,6 +1,7 @@
 #ifndef QUORLEN_MODELS_GEODESIC_H
 #define QUORLEN_MODELS_GEODESIC_H
 
+#include <array>
 #include <map>
 #include <vector>
 
@@ -16,7 +17,7 @@ class geodesic_builder {
 public:
   // Seven ints: the face's first three vertices F0, F1, F2, the edge
   // indices of its sides F0-F1, F1-F2, F2-F0, and the face index.
-  typedef std::vector<int> face_rec;
+  typedef std::array<int, 7> face_rec;
   // {lower vertex, higher vertex, base edge}: a new side along a base edge.
   typedef std::vector<int> side_rec;
 
@@ -27,7 +28,7 @@ public:
   // Writes the subdivision into out, which should be empty.
   void build_solid(geom_if *out);
 
-  face_rec face_record(int f) const;
+  const face_rec &face_record(int f) const { return records[f]; }
   void number_inner_points();
   int point_index(int i, int j, const face_rec &rec, int number = -1) const;
   void make_triangles(const face_rec &rec,
@@ -48,11 +49,14 @@ private:
   // Interior number of lattice point (i, j), -1 when not interior; a
   // dense K x K table scanned in (i, j) order.
   std::vector<int> inner_index;
+  // The record of every face, made once after preparation.
+  std::vector<face_rec> records;
 
   long long T() const { return (long long)m * m + (long long)m * n + (long long)n * n; }
   int K() const { return 2 * freq / (m + n); }
   int interior_count() const;
   int pos_code(int i, int j) const;
+  face_rec make_record(int f) const;
   int point_index_depth(int i, int j, const face_rec &rec, int number,
                         int depth) const;
 };

@@ -5,6 +5,8 @@
 
 #include "base/msg_buf.h"
 #include "base/parse_utils.h"
+#include "colour/color_map.h"
+#include "colour/coloring.h"
 #include "geometry/col_geom.h"
 #include "models/families.h"
 #include "models/geodesic.h"
@@ -77,6 +79,12 @@ int make_geodesic_model(geom_if &geom, std::string name, char *errmsg)
   if (!subdivide_geodesic(&geom, base, m, n, coord3(0, 0, 0))) {
     set_msg(errmsg, "geodesic division: invalid division");
     return 1;
+  }
+  if (colours_of(geom)) {
+    res_coloring clrng(&geom);
+    clrng.add_map(make_color_map(
+        "rng256_R1:0.7:1:0.5:1G1:0.4:1:0.3:1B1:0.2:1:0.7:1%", nullptr));
+    clrng.colour_faces_by_ranked_angles(true);
   }
   return 0;
 }

@@ -9,6 +9,7 @@
 #include "geometry/orient.h"
 #include "models/families.h"
 #include "models/geodesic.h"
+#include "colour/coloring.h"
 #include "platonic_fixtures.h"
 
 namespace {
@@ -261,6 +262,65 @@ TEST(GeodesicFamily, OpenTriangleByName)
   ASSERT_EQ(make_geodesic_model(g = col_geom_v(), "geo_T_2_1", msg), 0);
   EXPECT_EQ(g.view_faces().size(), 1u);
   EXPECT_EQ(g.view_vertices().size(), 6u);
+}
+
+} // namespace
+
+namespace {
+
+struct sphere_case {
+  const char *name;
+  int verts, faces;
+};
+
+TEST(GeodesicFamily, SpheresByNameAreColouredByShape)
+{
+  const sphere_case cases[] = {
+      {"geo_i", 12, 20},      {"geo_3", 92, 180},    {"geo_i3", 92, 180},
+      {"geo_i_3", 92, 180},   {"geo_o_2_1", 30, 56}, {"geo_t_2", 10, 16},
+      {"geo_o_1_1", 14, 24},  {"geo_i_2_2", 122, 240},
+  };
+  for (const auto &c : cases) {
+    col_geom_v g;
+    char msg[errmsg_size] = "";
+    ASSERT_EQ(make_geodesic_model(g, c.name, msg), 0) << c.name << msg;
+    EXPECT_EQ((int)g.view_vertices().size(), c.verts) << c.name;
+    EXPECT_EQ((int)g.view_faces().size(), c.faces) << c.name;
+    for (const auto &p : g.view_vertices())
+      ASSERT_NEAR(p.len(), 1.0, 1e-12) << c.name;
+    EXPECT_TRUE(closed_and_oriented(g)) << c.name;
+    // Every face gets an RGB colour from the map, equal shapes alike.
+    ASSERT_EQ(g.face_colours().size(), g.view_faces().size()) << c.name;
+    for (const auto &fc : g.face_colours())
+      EXPECT_TRUE(fc.second.is_value()) << c.name;
+  }
+
+  // The icosahedron's faces are all one shape: one colour.
+  col_geom_v ico;
+  ASSERT_EQ(make_geodesic_model(ico, "geo_i", nullptr), 0);
+  for (const auto &fc : ico.face_colours())
+    EXPECT_EQ(fc.second, ico.face_colours().begin()->second);
+
+  // A plain geometry gets the sphere without colours.
+  geom_v plain;
+  ASSERT_EQ(make_geodesic_model(plain, "geo_o_2", nullptr), 0);
+  EXPECT_EQ(plain.view_faces().size(), 32u);
+}
+
+TEST(GeodesicFamily, RankedAnglesNumberTheShapes)
+{
+  // q: an equilateral triangle 1500, a right isosceles one 1875.
+  col_geom_v g;
+  g.append_vertex(coord3(0, 0, 0));
+  g.append_vertex(coord3(1, 0, 0));
+  g.append_vertex(coord3(0.5, std::sqrt(0.75), 0));
+  g.append_vertex(coord3(0, 1, 0));
+  g.append_face({0, 1, 2});
+  g.append_face({0, 1, 3});
+  res_coloring clrng(&g);
+  clrng.colour_faces_by_ranked_angles(false);
+  EXPECT_EQ(g.get_face_colour(0), colour_value(1500));
+  EXPECT_EQ(g.get_face_colour(1), colour_value(1875));
 }
 
 } // namespace

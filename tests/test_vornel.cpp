@@ -1170,3 +1170,85 @@ TEST_F(vornel_run, vertex_beyond_single_precision_is_named)
 }
 
 } // namespace
+
+namespace {
+
+// geo_i_100: 20 * 100^2 triangles on 100,002 vertices, more than one 3DS
+// mesh holds. Every triangle must reach the file once, whichever mesh it
+// lands in.
+TEST_F(vornel_run, large_geodesic_sphere_is_written_as_several_meshes)
+{
+  run_result r = run({"geo_i_100", "-o", "geo.3ds"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  threeds::file f = threeds::read(bytes_of(slurp(path("geo.3ds"))));
+  ASSERT_TRUE(f.ok) << f.err;
+  expect_nodes_match_meshes(f);
+  ASSERT_GE(f.meshes.size(), 2u);
+
+  std::set<std::array<std::array<float, 3>, 3>> tris;
+  size_t total = 0;
+  for (const auto &m : f.meshes) {
+    for (const auto &v : m.verts) {
+      const double len = std::sqrt((double)v[0] * v[0] +
+                                   (double)v[1] * v[1] + (double)v[2] * v[2]);
+      ASSERT_NEAR(len, 1.0, 1e-6);
+    }
+    for (const auto &t : m.faces) {
+      std::array<std::array<float, 3>, 3> key = {m.verts[t[0]], m.verts[t[1]],
+                                                 m.verts[t[2]]};
+      std::sort(key.begin(), key.end());
+      tris.insert(key);
+      total++;
+    }
+  }
+  EXPECT_EQ(total, 200000u);
+  EXPECT_EQ(tris.size(), 200000u);
+}
+
+} // namespace
+
+namespace {
+
+// Uniform compounds: parts times the vertices of one part, and its
+// triangles; options drawn or given are reported on standard error.
+TEST_F(vornel_run, uniform_compounds_give_their_parts)
+{
+  const struct {
+    const char *name;
+    size_t verts, tris;
+    const char *err;
+  } cases[] = {
+      {"uc4", 8, 8, ""},                   // 2 tetrahedra
+      {"uc_5_tetrahedra", 20, 20, ""},     // 5 tetrahedra
+      {"uc9", 40, 60, ""},                 // 5 cubes
+      {"uc17", 30, 40, ""},                // 5 octahedra
+      {"uc69", 120, 2 * (80 + 12 * 3), ""}, // 2 snub dodecahedra
+      // 6 pentagrammic prisms, each star filled with 5 crossing vertices
+      {"uc20_n5/2k3a30", 6 * 20, 6 * 26, "UC20_a30n5/2k3\n"},
+      {"uc27", 6 * 10, 6 * 16, ""},        // 6 pentagonal antiprisms
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    run_result r = run({c.name, "-o", "out.3ds"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, c.err);
+    threeds::file f = threeds::read(bytes_of(slurp(path("out.3ds"))));
+    expect_nodes_match_meshes(f);
+    ASSERT_EQ(f.meshes.size(), 1u);
+    EXPECT_EQ(f.meshes[0].verts.size(), c.verts);
+    EXPECT_EQ(f.meshes[0].faces.size(), c.tris);
+    unlink(path("out.3ds").c_str());
+  }
+
+  run_result r = run({"uc76", "-o", "out.3ds"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "vornel: error: could not open inputfile 'uc76': "
+                   "uniform compound number out of range\n");
+  r = run({"uc22_n4/3"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "vornel: error: could not open inputfile 'uc22_n4/3': "
+                   "for UC22, n/d (4/3) must be greater than 3/2\n");
+}
+
+} // namespace
