@@ -1,7 +1,6 @@
 #include "models/std_poly.h"
 
 #include <cmath>
-#include <map>
 #include <string>
 
 #include "base/mat_utils.h"
@@ -188,6 +187,9 @@ void make_truncated_dodecahedron(geom_if &geom)
 void make_truncated_icosahedron(geom_if &geom)
 {
   truncate_platonic(geom, make_icosahedron, 1, 0.3333333333333333);
+  // The icosahedron it is cut from faces inward; a model of its own should
+  // face outward like every other.
+  reverse_all_faces(geom);
 }
 
 void make_cuboctahedron(geom_if &geom)

@@ -110,7 +110,7 @@ int make_uniform_model(geom_if &geom, std::string name, char *errmsg)
   transform_vertices(geom, scale);
 
   colour_model(geom);
-  if (dual)
-    replace_with_dual(geom);
+  if (dual && !replace_with_dual(geom, errmsg))
+    return 1;
   return 0;
 }

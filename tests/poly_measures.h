@@ -43,9 +43,28 @@ inline bool closed_and_oriented(const geom_if &g)
   return true;
 }
 
+// Each face side as a sorted pair with the number of faces it is in.
+inline std::map<std::pair<int, int>, int> undirected_sides(const geom_if &g)
+{
+  std::map<std::pair<int, int>, int> out;
+  for (const auto &kv : directed_sides(g))
+    out[{std::min(kv.first.first, kv.first.second),
+         std::max(kv.first.first, kv.first.second)}] += kv.second;
+  return out;
+}
+
+// Every side in exactly two faces, whatever their senses.
+inline bool closed(const geom_if &g)
+{
+  for (const auto &kv : undirected_sides(g))
+    if (kv.second != 2)
+      return false;
+  return true;
+}
+
 inline int edge_count(const geom_if &g)
 {
-  return (int)directed_sides(g).size() / 2;
+  return (int)undirected_sides(g).size();
 }
 
 // Smallest and largest face side length.

@@ -11,7 +11,9 @@
 #include "geometry/orient.h"
 #include "solids/bond.h"
 #include "tests/platonic_fixtures.h"
+#include "tests/polygon_checks.h"
 
+using namespace polygon_checks;
 using std::vector;
 
 namespace {
@@ -31,22 +33,6 @@ int face_at_x1(const geom_if &g)
       return f;
   }
   return -1;
-}
-
-// Every face side is run once each way: closed and consistently oriented.
-bool closed_and_oriented(const geom_if &g)
-{
-  std::map<vector<int>, vector<int>> efm;
-  make_edge_face_map(g, efm, true);
-  for (const auto &kv : efm)
-    if (kv.second[0] < 0 || kv.second[1] < 0)
-      return false;
-  std::map<vector<int>, vector<int>> by_occurrence;
-  make_edge_face_map(g, by_occurrence, false);
-  for (const auto &kv : by_occurrence)
-    if (kv.second.size() != 2)
-      return false;
-  return true;
 }
 
 double dist(const coord3 &a, const coord3 &b) { return (a - b).len(); }

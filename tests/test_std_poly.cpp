@@ -11,69 +11,18 @@
 #include <vector>
 
 #include "base/msg_buf.h"
+#include "geometry/col_geom.h"
 #include "geometry/geom_if.h"
 #include "models/families.h"
 #include "models/std_poly.h"
 #include "models/std_poly_orient.h"
 #include "tests/poly_measures.h"
+#include "tests/std_poly_rows.h"
 
 namespace {
 
 using namespace poly_measures;
-
-const double phi = (1 + std::sqrt(5.0)) / 2;
-const double r2 = std::sqrt(2.0), r3 = std::sqrt(3.0);
-
-struct std_row {
-  std::vector<std::string> names; // after "std_", the long name first
-  int verts;
-  std::map<int, int> faces; // face size -> count
-  double edge;              // 0: taken as circumradius / radius_ratio
-  double radius_ratio;      // circumradius over edge, for the snubs
-  int facing;               // +1 outward, -1 inward
-};
-
-const std::vector<std_row> &std_rows()
-{
-  static const std::vector<std_row> rows = {
-      {{"tetrahedron", "tet"}, 4, {{3, 4}}, 2 * r2, 0, 1},
-      {{"truncated_tetrahedron", "tr_tetrahedron", "tr_tet"},
-       12, {{3, 4}, {6, 4}}, 2 * r2, 0, 1},
-      {{"cube"}, 8, {{4, 6}}, 2, 0, 1},
-      {{"truncated_cube", "tr_cube"}, 24, {{3, 8}, {8, 6}}, 2 * (r2 - 1), 0, 1},
-      {{"snub_cube", "sn_cube"}, 24, {{3, 32}, {4, 6}}, 0, 1.3437133737446, 1},
-      {{"octahedron", "oct"}, 6, {{3, 8}}, r2, 0, 1},
-      {{"truncated_octahedron", "tr_octahedron", "tr_oct"},
-       24, {{4, 6}, {6, 8}}, r2, 0, 1},
-      {{"dodecahedron", "dod"}, 20, {{5, 12}}, 2 / phi, 0, 1},
-      {{"truncated_dodecahedron", "tr_dodecahedron", "tr_dod"},
-       60, {{3, 20}, {10, 12}}, 2 / (2 + phi), 0, 1},
-      {{"snub_dodecahedron", "snub_dod", "sn_dodecahedron", "sn_dod"},
-       60, {{3, 80}, {5, 12}}, 0, 2.1558373751156, 1},
-      {{"icosahedron", "icosa", "ico"}, 12, {{3, 20}}, 2, 0, -1},
-      // Oriented after the icosahedron it is cut from, so inward too.
-      {{"truncated_icosahedron", "tr_icosahedron", "tr_icosa", "tr_ico"},
-       60, {{5, 12}, {6, 20}}, 2 / 3.0, 0, -1},
-      {{"cuboctahedron", "cubo"}, 12, {{3, 8}, {4, 6}}, r2, 0, 1},
-      {{"truncated_cuboctahedron", "tr_cuboctahedron", "tr_cubo"},
-       48, {{4, 12}, {6, 8}, {8, 6}}, 2, 0, 1},
-      {{"icosidodecahedron", "icosid"}, 30, {{3, 20}, {5, 12}}, 1, 0, 1},
-      {{"truncated_icosidodecahedron", "tr_icosidodecahedron", "tr_icosid"},
-       120, {{4, 30}, {6, 20}, {10, 12}}, 2 / phi, 0, 1},
-      {{"rhombicuboctahedron", "rhombicubo", "rh_cubo"},
-       24, {{3, 8}, {4, 18}}, 2, 0, 1},
-      {{"rhombicosidodecahedron", "rhombicosid", "rh_icosid"},
-       60, {{3, 20}, {4, 30}, {5, 12}}, 2, 0, 1},
-      {{"rhombic_dodecahedron", "rh_dodecahedron", "rh_dod", "rd"},
-       14, {{4, 12}}, r3, 0, 1},
-      {{"rhombic_triacontahedron", "rh_triacontahedron", "rh_tri", "rt"},
-       32, {{4, 30}}, std::sqrt(3 - phi), 0, 1},
-      // Ten zones of segments twice the scaled dodecahedron's radius.
-      {{"rhombic_enneacontahedron", "rh_enneacontahedron", "rh_ennea", "re"},
-       92, {{4, 90}}, 2 * r3 / (2 * phi * phi), 0, 1},
-  };
-  return rows;
-}
+using namespace std_poly_rows;
 
 geom_v build(const std::string &name)
 {
@@ -168,13 +117,18 @@ TEST(std_poly, tabled_solids_keep_their_vertex_and_face_order)
 TEST(std_poly, hull_built_solids_keep_their_appended_vertices)
 {
   const double a = 0.5436890126920764; // reciprocal tribonacci constant
-  const double b = 1 + r2, c = 1 + 2 * r2;
+  const double b = 1 + r2, c = 1 + 2 * r2, p3 = phi * phi * phi;
   const std::vector<std::pair<std::string, std::vector<coord3>>> cases = {
       {"rh_cubo", {{1, 1, b}, {1, b, 1}, {b, 1, 1}, {1, 1, -b}}},
       {"tr_cubo", {{1, b, c}, {b, 1, c}, {b, c, 1}, {c, b, 1}}},
       {"sn_cube", {{1, a, 1 / a}, {a, 1 / a, 1}, {1 / a, 1, a},
                    {a, 1, -1 / a}}},
       {"rd", {{1, 1, 1}, {1, 1, -1}, {-1, -1, -1}, {2, 0, 0}, {0, 0, -2}}},
+      // These two after the quarter turn (x, y, z) to (-y, x, z).
+      {"rh_icosid", {{-1, 1, p3}, {-phi, phi * phi, 2 * phi}, {-p3, 1, 1},
+                     {-2 * phi, phi, phi * phi}}},
+      {"tr_icosid", {{-1 / phi, 1 / phi, 3 + phi}, {-3 - phi, 1 / phi, 1 / phi},
+                     {-1 / phi, 3 + phi, 1 / phi}, {-phi, 2 / phi, p3}}},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.first);
@@ -257,6 +211,28 @@ TEST(std_poly, orient_and_sort_faces)
   geom_v empty;
   orient_and_sort_faces(empty);
   EXPECT_TRUE(empty.view_faces().empty());
+}
+
+TEST(std_poly, reached_through_the_model_resolver)
+{
+  // The dual suffix is taken off before this family sees the name.
+  col_geom_v g;
+  char msg[errmsg_size] = "";
+  ASSERT_TRUE(g.make_model("std_cube_d", msg)) << msg;
+  EXPECT_EQ(g.view_vertices().size(), 6u);
+  EXPECT_EQ(face_sizes(g), (std::map<int, int>{{3, 8}}));
+
+  // Plain std_ models carry no colours.
+  ASSERT_TRUE(g.make_model("std_sn_dod", msg)) << msg;
+  EXPECT_EQ(g.view_vertices().size(), 60u);
+  EXPECT_TRUE(g.face_colours().empty());
+  EXPECT_TRUE(g.vertex_colours().empty());
+
+  // "std_" alone belongs to no family.
+  EXPECT_FALSE(g.make_model("std_", msg));
+  EXPECT_STREQ(msg, "");
+  EXPECT_FALSE(g.make_model("std_cubes", msg));
+  EXPECT_STREQ(msg, "invalid standard polyhedron name");
 }
 
 } // namespace

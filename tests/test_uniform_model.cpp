@@ -65,10 +65,16 @@ TEST(make_uniform_model, answers_by_the_family_protocol)
       {"u_tr_tet", 0, "", 12},
       {"u truncated tetrahedron", 0, "", 12},
       {"u_sn_dod", 0, "", 60},
+      {"u_oct", 0, "", 6},
+      {"u_ico", 0, "", 12},
       {"u_|2_3_4", 0, "", 24},
       {"u_3_|_2_3", 0, "", 4},
       {"u_3/2_5/3_3_5/2", 0, "", 60},
-      {"ud_tri_tet", 0, "", 8}, // triakis tetrahedron: 4 + 4 vertices
+      // duals: a vertex for each face of the entry
+      {"ud_tri_tet", 0, "", 8},
+      {"ud12", 0, "", 38},
+      {"ud_pen_hexec", 0, "", 92},
+      {"UD_gr_st_dod", 0, "", 20}, // the dual of u53
   };
   for (const auto &c : cases) {
     SCOPED_TRACE("'" + c.name + "'");

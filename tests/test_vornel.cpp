@@ -28,6 +28,7 @@
 #include "app/lib3ds_adapter.h"
 #include "base/msg_buf.h"
 #include "geometry/geom_if.h"
+#include "tests/std_poly_rows.h"
 #include "tests/threeds_reader.h"
 #include "tests/uniform_facts.h"
 
@@ -252,6 +253,9 @@ TEST_F(vornel_run, bad_inputs_write_nothing)
        "vornel: error: reading 'no_verts.off': no vertices found\n"},
       {{"no_such_file_or_model", "-o", "old.3ds"}, "",
        "vornel: error: could not open inputfile 'no_such_file_or_model': "},
+      {{"u81", "-o", "old.3ds"}, "",
+       "vornel: error: could not open inputfile 'u81': uniform polyhedron "
+       "number out of range\n"},
   };
   for (const auto &c : cases) {
     std::string line;
@@ -398,6 +402,10 @@ TEST_F(vornel_run, uniform_models_convert_to_their_triangles)
     EXPECT_EQ(f.meshes[0].faces.size(), tris);
     EXPECT_EQ(f.meshes[0].verts.size(), verts);
   }
+  // a name and a symbol give the same file as the number
+  const std::string snub_cube = run({"u12"}).out;
+  for (const std::string name : {"u_snub_cube", "u_|2_3_4", "U_SNUB_CUBE"})
+    EXPECT_EQ(run({name}).out, snub_cube) << name;
 }
 
 // Standard output, "-o -", "-o FILE" and standard input all carry the same
@@ -488,25 +496,51 @@ TEST_F(vornel_run, inputs_merge_in_command_line_order)
 // Built-in model names: each gives the vertices of its model and, a face of
 // n sides giving n - 2 triangles, its triangle count (a symmetry model's
 // arrow: two pentagons, three quadrilaterals, two triangles per copy).
+// Polygon-based names give unit-edge solids whose areas are sums of unit
+// polygons (triangle t, square 1, pentagon p5, hexagon p6). A pentagram face
+// is filled as its star, a 10-gon of 8 triangles with 5 crossing vertices,
+// whose split sides are no longer the side faces' edges: each star has 17
+// edges, so V - E + F = 20 - (34 + 20) + 26 = -8.
 TEST_F(vornel_run, built_in_names_give_their_models)
 {
+  const double t = std::sqrt(3.0) / 4, p5 = 1.7204774005889669,
+               p6 = 3 * std::sqrt(3.0) / 2;
+  const double phi = (1 + std::sqrt(5.0)) / 2;
+  // The star of a unit pentagram: the inner pentagon and five tips.
+  const double inner = 1 / (phi * phi * phi), tip = 1 / (phi * phi);
+  const double star =
+      p5 * inner * inner + 5 * 0.5 * tip * tip * std::sin(M_PI / 5);
   const struct {
     const char *name;
     size_t verts, tris;
     int euler;
+    double area; // NaN: not checked
   } cases[] = {
-      {"cube", 8, 12, 2},
-      {"snub cube", 24, 32 + 6 * 2, 2},
-      {"cube_d", 6, 8, 2},
-      {"ico_d", 20, 12 * 3, 2},
-      {"rd", 14, 12 * 2, 2},
-      {"rt", 32, 30 * 2, 2},
-      {"tri_tet", 8, 12, 2},
-      {"ud_tri_tet", 8, 12, 2},
-      {"sym_C1", 9, 14, 2},
-      {"sym_D5h", 9 * 20, 14 * 20, 2 * 20},
-      {"sym_Oh", 9 * 48, 14 * 48, 2 * 48},
-      {"sym_Ih", 9 * 120, 14 * 120, 2 * 120},
+      {"cube", 8, 12, 2, 6},
+      {"snub cube", 24, 32 + 6 * 2, 2, 32 * t + 6},
+      {"cube_d", 6, 8, 2, NAN},
+      {"ico_d", 20, 12 * 3, 2, NAN},
+      {"rd", 14, 12 * 2, 2, NAN},
+      {"rt", 32, 30 * 2, 2, NAN},
+      {"tri_tet", 8, 12, 2, NAN},
+      {"ud_tri_tet", 8, 12, 2, NAN},
+      {"sym_C1", 9, 14, 2, NAN},
+      {"sym_D5h", 9 * 20, 14 * 20, 2 * 20, NAN},
+      {"sym_Oh", 9 * 48, 14 * 48, 2 * 48, NAN},
+      {"sym_Ih", 9 * 120, 14 * 120, 2 * 120, NAN},
+      {"pri5", 10, 16, 2, 5 + 2 * p5},
+      {"pyr4", 5, 6, 2, 1 + 4 * t},
+      {"dip4", 6, 8, 2, 8 * t},
+      {"cup3", 9, 14, 2, 4 * t + 3 + p6},
+      {"ort3", 12, 20, 2, 8 * t + 6},
+      {"gyr5", 20, 36, 2, 10 * t + 10 + 2 * p5},
+      {"snu2", 8, 12, 2, 12 * t},
+      {"snu3", 12, 20, 2, 20 * t},
+      {"snu4", 16, 28, 2, 24 * t + 2},
+      {"pri6/2", 12, 16, 4, 2 * (3 + 2 * t)},
+      {"pri5/2", 20, 26, -8, 5 + 2 * star},
+      {"ant5/2", 20, 26, -8, 10 * t + 2 * star},
+      {"ant5/3", 20, 26, -8, 10 * t + 2 * star},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -518,7 +552,11 @@ TEST_F(vornel_run, built_in_names_give_their_models)
     ASSERT_EQ(f.meshes.size(), 1u);
     EXPECT_EQ(f.meshes[0].verts.size(), c.verts);
     EXPECT_EQ(f.meshes[0].faces.size(), c.tris);
-    EXPECT_EQ(measure(f.meshes[0]).euler, c.euler);
+    const measures ms = measure(f.meshes[0]);
+    EXPECT_EQ(ms.euler, c.euler);
+    if (!std::isnan(c.area)) {
+      EXPECT_NEAR(ms.area, c.area, 1e-5);
+    }
     unlink(path("out.3ds").c_str());
   }
 
@@ -530,6 +568,12 @@ TEST_F(vornel_run, built_in_names_give_their_models)
                         "'no_such_model': \n"},
       {"sym_X", "vornel: error: could not open inputfile 'sym_X': unknown "
                 "symmetry type\n"},
+      {"pyr7", "vornel: error: could not open inputfile 'pyr7': polyhedron "
+               "cannot have unit edges\n"},
+      {"pyr7/8", "vornel: error: could not open inputfile 'pyr7/8': "
+                 "polyhedron cannot have unit edges\n"},
+      {"snu6/5", "vornel: error: could not open inputfile 'snu6/5': "
+                 "polyhedron cannot have unit edges\n"},
   };
   for (const auto &c : failing) {
     run_result r = run({c.name, "-o", "out.3ds"});
@@ -983,6 +1027,40 @@ TEST(build_3ds, geometries_outside_the_converters_reach)
   g.append_face({0, 1, 4});
   EXPECT_EQ(build_3ds_file(g, msg), nullptr);
   EXPECT_STREQ(msg, "face 3: vertex index 4 is not in range 0 to 3");
+}
+
+// Every standard polyhedron name: its vertices, and a face of n sides
+// giving n - 2 triangles, 2V - 4 triangles over a closed convex solid.
+TEST_F(vornel_run, standard_polyhedron_names_give_their_solids)
+{
+  for (const auto &row : std_poly_rows::std_rows())
+    for (const auto &name : row.names) {
+      const std::string model = "std_" + name;
+      SCOPED_TRACE(model);
+      run_result r = run({model, "-o", "out.3ds"});
+      ASSERT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(r.err, "");
+      threeds::file f = threeds::read(bytes_of(slurp(path("out.3ds"))));
+      ASSERT_EQ(f.meshes.size(), 1u);
+      EXPECT_EQ(f.meshes[0].verts.size(), size_t(row.verts));
+      EXPECT_EQ(f.meshes[0].faces.size(), size_t(2 * row.verts - 4));
+      EXPECT_EQ(measure(f.meshes[0]).euler, 2);
+      unlink(path("out.3ds").c_str());
+    }
+
+  // The dual of the cube is the octahedron.
+  run_result r = run({"std_cube_d", "-o", "out.3ds"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  threeds::file f = threeds::read(bytes_of(slurp(path("out.3ds"))));
+  ASSERT_EQ(f.meshes.size(), 1u);
+  EXPECT_EQ(f.meshes[0].verts.size(), 6u);
+  EXPECT_EQ(f.meshes[0].faces.size(), 8u);
+
+  r = run({"std_Cube", "-o", "out2.3ds"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "vornel: error: could not open inputfile 'std_Cube': "
+                   "invalid standard polyhedron name\n");
+  EXPECT_EQ(access(path("out2.3ds").c_str(), F_OK), -1);
 }
 
 } // namespace

@@ -163,6 +163,11 @@ TEST(wythoff, failures_say_why)
       {"2|2 2", "no faces"},
       {"3|2 2", "no faces"},
       {"2 2|2147483647", "numerator too large"},
+      {"2 2|10001", "numerator too large"},
+      {"3/2 3/2 2|", "more than one even denominator"},
+      // vertices nearer than the construction tells apart
+      {"2 100|2", "too many vertices"},
+      {"2 200|2", "too few vertices"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE("'" + c.symbol + "'");
