@@ -1,3 +1,7 @@
+// The Wythoff construction from the vertex configuration on: the angles
+// of the face types, the vertices by turning edges about known vertices,
+// and the faces by walking round them.
+
 #include "models/wythoff.h"
 
 #include <cerrno>
