@@ -1,14 +1,12 @@
 #include "app/build_3ds.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <lib3ds/mesh.h>
 #include <lib3ds/node.h>
@@ -188,6 +186,41 @@ l3ds_file_ptr build_3ds_file(const geom_if &geom, char *errmsg)
   if (!ok)
     file.reset();
   return file;
+}
+
+bool warn_single_precision(const geom_if &geom, char *errmsg)
+{
+  const std::vector<coord3> &verts = geom.view_vertices();
+  std::vector<bool> in_polygon(verts.size(), false);
+  for (const std::vector<int> &face : geom.view_faces())
+    if (face.size() > 3)
+      for (int v : face)
+        if (v >= 0 && size_t(v) < verts.size())
+          in_polygon[v] = true;
+
+  int count = 0, first = -1;
+  for (size_t i = 0; i < verts.size(); i++) {
+    if (in_polygon[i])
+      continue;
+    for (int k = 0; k < 3; k++) {
+      if (std::isfinite(verts[i][k]) &&
+          std::isinf(static_cast<float>(verts[i][k]))) {
+        if (!count++)
+          first = static_cast<int>(i);
+        break;
+      }
+    }
+  }
+  clear_msg(errmsg);
+  if (count == 1)
+    set_msg(errmsg, "vertex %d: a coordinate is too large for single "
+                    "precision, written as infinite",
+            first);
+  else if (count)
+    set_msg(errmsg, "%d vertices have a coordinate too large for single "
+                    "precision, written as infinite, the first, vertex %d",
+            count, first);
+  return count > 0;
 }
 
 bool save_3ds_file(Lib3dsFile *file, const std::string &output_file,

@@ -22,6 +22,13 @@ constexpr int max_3ds_mesh_elems = 65535;
 // allow, or memory runs out. errmsg is a MSG_SZ buffer or null.
 l3ds_file_ptr build_3ds_file(const geom_if &geom, char *errmsg);
 
+// A coordinate that is finite as a double but beyond single precision is
+// written as an infinity. True, with a warning in errmsg naming the first
+// such vertex and their number, when geom holds one outside every face of
+// more than three vertices (triangulating such a face already reports the
+// coordinate as too large).
+bool warn_single_precision(const geom_if &geom, char *errmsg);
+
 // Writes file to output_file, or to standard output when output_file is
 // empty or "-". A named regular file is replaced only by a complete file
 // (written beside it under a unique name, then renamed into place); on

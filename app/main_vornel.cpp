@@ -44,6 +44,8 @@ int main(int argc, char **argv)
         merged.append_geom(geom);
     }
 
+    if (warn_single_precision(merged, errmsg))
+      opts.report_warning(errmsg);
     // A face the tessellator fails on loses triangles: say so.
     triangulate_faces(merged, colour_value(), GLU_TESS_WINDING_NONZERO,
                       nullptr, errmsg);

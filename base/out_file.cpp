@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,21 +87,138 @@ bool write_in_place(const std::string &path,
   return true;
 }
 
-bool write_replacing(const std::string &path,
-                     const std::vector<unsigned char> &bytes, const char *what,
-                    char *errmsg)
+// The name a path finally stands for, its symbolic links followed, also a
+// dangling one (to the name it points at, which does not exist yet). False,
+// with errno ELOOP, for a loop.
+bool resolve_links(const std::string &path, std::string &target)
 {
-  // Replace the file a symbolic link points to, not the link.
-  std::string target = path;
-  struct stat st;
-  const bool exists = stat(path.c_str(), &st) == 0;
-  struct stat lst;
-  if (exists && lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-    if (char *real = realpath(path.c_str(), nullptr)) {
-      target = real;
-      free(real);
+  const int max_hops = 40; // as the system's own limit
+  target = path;
+  for (int hops = 0;; hops++) {
+    struct stat lst;
+    if (lstat(target.c_str(), &lst) != 0 || !S_ISLNK(lst.st_mode))
+      return true; // not there yet, or no link: later steps say what fails
+    if (hops == max_hops) {
+      errno = ELOOP;
+      return false;
+    }
+    std::vector<char> buf(4096);
+    for (;;) {
+      const ssize_t n = readlink(target.c_str(), buf.data(), buf.size());
+      if (n < 0)
+        return true;
+      if (static_cast<size_t>(n) < buf.size()) {
+        buf.resize(n);
+        break;
+      }
+      buf.resize(buf.size() * 2);
+    }
+    const std::string link(buf.begin(), buf.end());
+    const size_t slash = target.rfind('/');
+    if (link[0] == '/' || slash == std::string::npos)
+      target = link;
+    else
+      target = target.substr(0, slash + 1) + link;
+  }
+}
+
+// While a temporary file exists, SIGINT, SIGTERM and SIGHUP remove it
+// before the signal takes its course (the process then ends as it would
+// have). SIGKILL cannot be caught: after it the file stays behind.
+const int cleanup_signals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int n_cleanup_signals = 3;
+struct sigaction saved_actions[n_cleanup_signals];
+bool installed[n_cleanup_signals];
+const char *volatile temp_in_use = nullptr;
+
+extern "C" void remove_temp_and_reraise(int sig)
+{
+  const int saved_errno = errno;
+  if (const char *tmp = temp_in_use)
+    unlink(tmp);
+  temp_in_use = nullptr;
+  for (int i = 0; i < n_cleanup_signals; i++)
+    if (cleanup_signals[i] == sig)
+      sigaction(sig, &saved_actions[i], nullptr);
+  // Delivered once this handler returns, under the restored action.
+  raise(sig);
+  errno = saved_errno;
+}
+
+// Holds the three signals off while the temporary file is being made and
+// named, or renamed, so that a signal finds either no file or a file the
+// handler knows.
+class temp_file_guard {
+  sigset_t set;
+  sigset_t old_mask;
+
+  void block() { sigprocmask(SIG_BLOCK, &set, nullptr); }
+  void unblock() { sigprocmask(SIG_SETMASK, &old_mask, nullptr); }
+
+public:
+  temp_file_guard()
+  {
+    sigemptyset(&set);
+    for (int sig : cleanup_signals)
+      sigaddset(&set, sig);
+    sigprocmask(SIG_BLOCK, &set, &old_mask);
+    for (int i = 0; i < n_cleanup_signals; i++) {
+      struct sigaction cur;
+      installed[i] = false;
+      if (sigaction(cleanup_signals[i], nullptr, &cur) != 0 ||
+          cur.sa_handler == SIG_IGN)
+        continue; // an ignored signal stays ignored
+      struct sigaction act = {};
+      act.sa_handler = remove_temp_and_reraise;
+      sigemptyset(&act.sa_mask);
+      installed[i] =
+          sigaction(cleanup_signals[i], &act, &saved_actions[i]) == 0;
     }
   }
+  ~temp_file_guard()
+  {
+    block();
+    temp_in_use = nullptr;
+    for (int i = 0; i < n_cleanup_signals; i++)
+      if (installed[i])
+        sigaction(cleanup_signals[i], &saved_actions[i], nullptr);
+    unblock();
+  }
+  temp_file_guard(const temp_file_guard &) = delete;
+  temp_file_guard &operator=(const temp_file_guard &) = delete;
+
+  // Makes the temporary file from the template, then lets signals in.
+  int make(char *tmpl)
+  {
+    const int fd = mkstemp(tmpl);
+    if (fd >= 0)
+      temp_in_use = tmpl;
+    unblock();
+    return fd;
+  }
+  // Renames the file into place with signals held off: 0 or an errno.
+  int rename_to(const char *tmpl, const std::string &target)
+  {
+    block();
+    const int err = rename(tmpl, target.c_str()) == 0 ? 0 : errno;
+    if (!err)
+      temp_in_use = nullptr;
+    return err;
+  }
+  void forget() { temp_in_use = nullptr; }
+};
+
+bool write_replacing(const std::string &path,
+                     const std::vector<unsigned char> &bytes, const char *what,
+                     char *errmsg)
+{
+  // Replace the file a symbolic link points to, not the link; a dangling
+  // link gets the file it names.
+  std::string target;
+  if (!resolve_links(path, target))
+    return save_failed(errmsg, path, what, errno);
+  struct stat st;
+  const bool exists = stat(target.c_str(), &st) == 0;
 
   // A rename needs only the directory's permission: refuse, as an overwrite
   // would, a file that may not be written.
@@ -111,12 +229,11 @@ bool write_replacing(const std::string &path,
   std::string dir = slash == std::string::npos ? "."
                     : slash == 0               ? "/"
                                                : target.substr(0, slash);
-  const std::string leaf =
-      slash == std::string::npos ? target : target.substr(slash + 1);
-  std::string tmp = dir + (dir == "/" ? "" : "/") + "." + leaf + ".XXXXXX";
+  std::string tmp = dir + (dir == "/" ? "" : "/") + ".quorlen-XXXXXX";
   std::vector<char> tmpl(tmp.begin(), tmp.end());
   tmpl.push_back('\0');
-  int fd = mkstemp(tmpl.data());
+  temp_file_guard guard;
+  int fd = guard.make(tmpl.data());
   if (fd < 0)
     return save_failed(errmsg, path, what, errno);
 
@@ -135,10 +252,11 @@ bool write_replacing(const std::string &path,
   }
 
   int err = write_and_close(fd, bytes);
-  if (!err && rename(tmpl.data(), target.c_str()) != 0)
-    err = errno;
+  if (!err)
+    err = guard.rename_to(tmpl.data(), target);
   if (err) {
     unlink(tmpl.data());
+    guard.forget();
     return save_failed(errmsg, path, what, err);
   }
   return true;

@@ -66,28 +66,29 @@ int coloring::position_to_index(coord3 p, coord3 centre, double height,
   return (int)band;
 }
 
-#define COLOURS_OR_RETURN                                                      \
-  col_geom *cg = colours();                                                    \
-  if (!cg)                                                                     \
-    return;
-
 void coloring::colour_vertices_by_index(bool apply_map)
 {
-  COLOURS_OR_RETURN
+  col_geom *cg = colours();
+  if (!cg)
+    return;
   number_all(cg->vertex_colours(), geom->view_vertices().size(),
              [&](int i) { return number_colour(i, apply_map); });
 }
 
 void coloring::colour_edges_by_index(bool apply_map)
 {
-  COLOURS_OR_RETURN
+  col_geom *cg = colours();
+  if (!cg)
+    return;
   number_all(cg->edge_colours(), geom->view_edges().size(),
              [&](int i) { return number_colour(i, apply_map); });
 }
 
 void coloring::colour_faces_by_index(bool apply_map)
 {
-  COLOURS_OR_RETURN
+  col_geom *cg = colours();
+  if (!cg)
+    return;
   number_all(cg->face_colours(), geom->view_faces().size(),
              [&](int i) { return number_colour(i, apply_map); });
 }
@@ -108,7 +109,9 @@ void number_by_sets(elem_colour_map &cols,
 void coloring::colour_vertices_by_sets(const std::vector<std::set<int>> &sets,
                                        bool apply_map)
 {
-  COLOURS_OR_RETURN
+  col_geom *cg = colours();
+  if (!cg)
+    return;
   number_by_sets(cg->vertex_colours(), sets,
                  [&](int j) { return number_colour(j, apply_map); });
 }
@@ -116,7 +119,9 @@ void coloring::colour_vertices_by_sets(const std::vector<std::set<int>> &sets,
 void coloring::colour_edges_by_sets(const std::vector<std::set<int>> &sets,
                                     bool apply_map)
 {
-  COLOURS_OR_RETURN
+  col_geom *cg = colours();
+  if (!cg)
+    return;
   number_by_sets(cg->edge_colours(), sets,
                  [&](int j) { return number_colour(j, apply_map); });
 }
@@ -124,14 +129,18 @@ void coloring::colour_edges_by_sets(const std::vector<std::set<int>> &sets,
 void coloring::colour_faces_by_sets(const std::vector<std::set<int>> &sets,
                                     bool apply_map)
 {
-  COLOURS_OR_RETURN
+  col_geom *cg = colours();
+  if (!cg)
+    return;
   number_by_sets(cg->face_colours(), sets,
                  [&](int j) { return number_colour(j, apply_map); });
 }
 
 void coloring::colour_faces_by_sides(bool apply_map)
 {
-  COLOURS_OR_RETURN
+  col_geom *cg = colours();
+  if (!cg)
+    return;
   const auto &faces = geom->view_faces();
   number_all(cg->face_colours(), faces.size(), [&](int i) {
     return number_colour((int)faces[i].size(), apply_map);
@@ -140,7 +149,9 @@ void coloring::colour_faces_by_sides(bool apply_map)
 
 void coloring::colour_vertices_by_order(bool apply_map)
 {
-  COLOURS_OR_RETURN
+  col_geom *cg = colours();
+  if (!cg)
+    return;
   const int nv = (int)geom->view_vertices().size();
   std::vector<int> order(nv, 0);
   for (const auto &f : geom->view_faces())
@@ -175,14 +186,18 @@ void number_by_height(const coloring &clrng, elem_colour_map &cols,
 
 void coloring::colour_vertices_by_height(bool apply_map)
 {
-  COLOURS_OR_RETURN
+  col_geom *cg = colours();
+  if (!cg)
+    return;
   number_by_height(*this, cg->vertex_colours(), geom->view_vertices().size(),
                    apply_map, [&](int i) { return geom->vertex_at(i); });
 }
 
 void coloring::colour_edges_by_height(bool apply_map)
 {
-  COLOURS_OR_RETURN
+  col_geom *cg = colours();
+  if (!cg)
+    return;
   number_by_height(*this, cg->edge_colours(), geom->view_edges().size(), apply_map,
                    [&](int i) {
                      return (geom->vertex_at(geom->edge_vertex(i, 0)) +
@@ -193,7 +208,9 @@ void coloring::colour_edges_by_height(bool apply_map)
 
 void coloring::colour_faces_by_height(bool apply_map)
 {
-  COLOURS_OR_RETURN
+  col_geom *cg = colours();
+  if (!cg)
+    return;
   number_by_height(*this, cg->face_colours(), geom->view_faces().size(), apply_map,
                    [&](int i) {
                      return centroid(geom->view_vertices(), geom->face_at(i));
@@ -202,7 +219,9 @@ void coloring::colour_faces_by_height(bool apply_map)
 
 void coloring::colour_edges_by_direction(bool apply_map)
 {
-  COLOURS_OR_RETURN
+  col_geom *cg = colours();
+  if (!cg)
+    return;
   const auto &verts = geom->view_vertices();
   const auto &edges = geom->view_edges();
   number_all(cg->edge_colours(), edges.size(), [&](int i) {
@@ -218,7 +237,9 @@ void coloring::colour_edges_by_direction(bool apply_map)
 
 void coloring::colour_faces_by_normal(bool apply_map)
 {
-  COLOURS_OR_RETURN
+  col_geom *cg = colours();
+  if (!cg)
+    return;
   const auto &verts = geom->view_vertices();
   const auto &faces = geom->view_faces();
   number_all(cg->face_colours(), faces.size(), [&](int i) {
@@ -230,7 +251,9 @@ void coloring::colour_faces_by_normal(bool apply_map)
 
 void coloring::colour_faces_by_angle(bool apply_map)
 {
-  COLOURS_OR_RETURN
+  col_geom *cg = colours();
+  if (!cg)
+    return;
   const geom_summary summary(geom);
   number_all(cg->face_colours(), geom->view_faces().size(), [&](int i) {
     const int k = mean_angle_degrees(summary, i);
@@ -240,7 +263,9 @@ void coloring::colour_faces_by_angle(bool apply_map)
 
 void coloring::colour_vertices_by_angle(bool apply_map)
 {
-  COLOURS_OR_RETURN
+  col_geom *cg = colours();
+  if (!cg)
+    return;
   geom_summary summary(geom);
   summary.find_vertex_figures();
   col_geom_v work;
@@ -255,7 +280,9 @@ void coloring::colour_vertices_by_angle(bool apply_map)
 
 void coloring::colour_faces_by_parts(bool apply_map)
 {
-  COLOURS_OR_RETURN
+  col_geom *cg = colours();
+  if (!cg)
+    return;
   geom_v copy;
   copy = *geom;
   std::vector<std::vector<int>> parts;
@@ -267,7 +294,9 @@ void coloring::colour_faces_by_parts(bool apply_map)
 
 void coloring::colour_edges_by_parts(bool apply_map)
 {
-  COLOURS_OR_RETURN
+  col_geom *cg = colours();
+  if (!cg)
+    return;
   const int nv = (int)geom->view_vertices().size();
   const auto &edges = geom->view_edges();
   auto valid = [&](const std::vector<int> &e) {
@@ -309,7 +338,9 @@ void coloring::colour_edges_by_parts(bool apply_map)
 
 void coloring::colour_faces_proper(bool apply_map)
 {
-  COLOURS_OR_RETURN
+  col_geom *cg = colours();
+  if (!cg)
+    return;
   const auto &faces = geom->view_faces();
   if (faces.empty())
     return;
@@ -328,7 +359,9 @@ void coloring::colour_faces_proper(bool apply_map)
 
 void coloring::colour_vertices_proper(bool apply_map)
 {
-  COLOURS_OR_RETURN
+  col_geom *cg = colours();
+  if (!cg)
+    return;
   const int nv = (int)geom->view_vertices().size();
   if (nv == 0)
     return;
@@ -347,7 +380,9 @@ void coloring::colour_vertices_proper(bool apply_map)
 
 void coloring::colour_edges_proper(bool apply_map)
 {
-  COLOURS_OR_RETURN
+  col_geom *cg = colours();
+  if (!cg)
+    return;
   // The nodes: the face sides in sorted order, a side from a vertex to
   // itself left out.
   std::map<std::vector<int>, std::vector<int>> side_faces;
@@ -389,7 +424,9 @@ void coloring::colour_edges_proper(bool apply_map)
 
 void res_coloring::colour_faces_by_ranked_angles(bool apply_map)
 {
-  COLOURS_OR_RETURN
+  col_geom *cg = colours();
+  if (!cg)
+    return;
   const geom_summary summary(geom);
   number_all(cg->face_colours(), geom->view_faces().size(), [&](int i) {
     std::vector<double> angles;

@@ -1,6 +1,5 @@
 #include "solids/johnson_coords.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "base/mat_utils.h"
@@ -8,23 +7,9 @@
 #include "geometry/geom_if.h"
 #include "geometry/hull.h"
 #include "geometry/orient.h"
+#include "models/std_poly_orient.h"
 
 namespace {
-
-// Until the shared face tidying of the standard polyhedra is merged: the
-// faces consistently oriented and outward (the origin lies inside), the
-// face list sorted.
-void orient_and_sort_faces(geom_if &geom)
-{
-  orient_faces(geom);
-  if (geom.view_faces().empty())
-    return;
-  const coord3 n = face_normal(geom.view_vertices(), geom.face_at(0), false);
-  const coord3 c = centroid(geom.view_vertices(), geom.face_at(0));
-  if (dot(n, c) < 0)
-    reverse_all_faces(geom);
-  std::sort(geom.face_store().begin(), geom.face_store().end());
-}
 
 void hull_and_sort(geom_if &geom)
 {
@@ -67,6 +52,9 @@ const double phi2 = 2.618033988749895;
 
 void scale_to_unit_edge(geom_if &geom)
 {
+  // A model that failed to build has no side to measure.
+  if (geom.view_faces().empty() || geom.face_at(0).size() < 2)
+    return;
   const std::vector<int> &f0 = geom.face_at(0);
   const double d = (geom.vertex_at(f0[1]) - geom.vertex_at(f0[0])).len();
   mat4 m;

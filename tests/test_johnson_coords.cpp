@@ -102,6 +102,12 @@ TEST(JohnsonCoords, ScaleToUnitEdgeKeepsTheOrigin)
   EXPECT_EQ(solid_checks::unit_edges(cube, 1e-15), "");
   EXPECT_NEAR(centroid(cube.view_vertices()).len(), 0, 1e-15);
   EXPECT_EQ(cube.vertex_at(7).x, 0.5);
+
+  // A model that failed to build has no side to measure: nothing happens.
+  geom_v empty;
+  empty.append_vertex(coord3(2, 0, 0));
+  scale_to_unit_edge(empty);
+  EXPECT_EQ(empty.vertex_at(0).x, 2);
 }
 
 } // namespace
