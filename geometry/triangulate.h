@@ -21,6 +21,10 @@ struct tess_polygon_data {
   std::vector<std::unique_ptr<coord3>> new_points;
   std::vector<std::unique_ptr<int>> new_index_cells;
   int error = 0; // the first tessellator error for this face, 0 for none
+  // When set, the points made where sides cross are kept here instead of
+  // going into the geometry, and stand in the triangles as -1 - their
+  // position here (a tessellator thread must not change the geometry).
+  std::vector<coord3> *pending_points = nullptr;
 };
 
 // The GLU polygon tessellator set up to emit separate triangles, with the
@@ -55,11 +59,14 @@ public:
 // edges. face_map (when given) receives for each old face the index of its
 // first triangle. A winding rule out of range leaves the nonzero rule.
 // When errmsg (a MSG_SZ buffer) is given it receives a warning naming the
-// faces that the tessellator reported errors for.
+// faces that the tessellator reported errors for. The faces are split on
+// threads (threads tessellators, 0 for one per core), each over ranges of
+// faces, and the results joined in face order, so the outcome is the same
+// for any number of threads.
 void triangulate_faces(geom_if &geom, colour_value new_col,
                        int winding_rule = GLU_TESS_WINDING_NONZERO,
                        std::vector<int> *face_map = nullptr,
-                       char *errmsg = nullptr);
+                       char *errmsg = nullptr, int threads = 0);
 
 // Adds one face's triangles (and, with a set new colour, its diagonals).
 void add_triangles(tess_polygon_data &data);
