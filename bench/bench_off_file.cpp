@@ -97,6 +97,44 @@ void BM_read_off(benchmark::State &state)
 BENCHMARK(BM_read_off)->Arg(0)->Arg(1)->ArgName("quads")->Unit(
     benchmark::kMillisecond);
 
+// The triangle torus with each of its 195,000 sides as an explicit edge
+// line, every one repeated once with its ends swapped: a reader that
+// scanned the edges for each line would take minutes here.
+const std::string &edges_text()
+{
+  static const std::string text = [] {
+    col_geom_v g = make_torus(false);
+    g.add_face_edges();
+    std::string t = off_text(g);
+    std::string extra;
+    for (const std::vector<int> &e : g.view_edges())
+      extra += "2 " + std::to_string(e[1]) + " " + std::to_string(e[0]) + "\n";
+    // One header count more per added line: the element count is the
+    // second number of the counts line.
+    const size_t line_end = t.find('\n', 4);
+    const std::string counts = t.substr(4, line_end - 4);
+    const long nv = std::stol(counts);
+    const long ne = std::stol(counts.substr(counts.find(' ') + 1));
+    return "OFF\n" + std::to_string(nv) + " " +
+           std::to_string(ne + long(g.view_edges().size())) + " 0" +
+           t.substr(line_end) + extra;
+  }();
+  return text;
+}
+
+void BM_read_off_edges(benchmark::State &state)
+{
+  const std::string &text = edges_text();
+  for (auto _ : state) {
+    col_geom_v g;
+    if (!read_from_text(text, g) || g.view_edges().size() != 195000)
+      state.SkipWithError("read failed");
+    benchmark::DoNotOptimize(g.view_edges().data());
+  }
+  state.counters["MB"] = text.size() / 1e6;
+}
+BENCHMARK(BM_read_off_edges)->Unit(benchmark::kMillisecond);
+
 void BM_triangulate(benchmark::State &state)
 {
   const col_geom_v src = make_torus(state.range(0));

@@ -272,6 +272,52 @@ private:
 
 } // namespace
 
+void tessellate_face(GLUtesselator *tess, const std::vector<int> &face,
+                     std::vector<GLdouble> &coords, tess_polygon_data &data)
+{
+  // The tessellator cannot cope with a coordinate that is not a number.
+  const geom_if &geom = *data.geometry;
+  coords.resize(3 * face.size());
+  bool nan_coord = false;
+  for (size_t j = 0; j < face.size(); j++) {
+    const coord3 &v = geom.vertex_at(face[j]);
+    for (int k = 0; k < 3; k++) {
+      coords[3 * j + k] = static_cast<double>(static_cast<float>(v[k]));
+      nan_coord = nan_coord || std::isnan(coords[3 * j + k]);
+    }
+  }
+  if (nan_coord) {
+    data.error = nan_error;
+    return;
+  }
+  if (!tess) {
+    data.error = GLU_OUT_OF_MEMORY;
+    return;
+  }
+  // The tessellator would open and close the contour itself, but reports
+  // that as an error, which would hide the real ones. The vertex data
+  // (entries of face) stay in place until the polygon ends.
+  gluTessBeginPolygon(tess, &data);
+  gluTessBeginContour(tess);
+  for (size_t j = 0; j < face.size(); j++)
+    gluTessVertex(tess, &coords[3 * j],
+                  const_cast<void *>(static_cast<const void *>(&face[j])));
+  gluTessEndContour(tess);
+  gluTessEndPolygon(tess);
+}
+
+void triangulation_warning(char *errmsg, int err_faces, int first_face,
+                           int first_error)
+{
+  if (err_faces == 1)
+    set_msg(errmsg, "triangulating face %d: %s", first_face,
+            tess_error_text(first_error));
+  else if (err_faces)
+    set_msg(errmsg,
+            "triangulating %d faces gave errors, the first, face %d: %s",
+            err_faces, first_face, tess_error_text(first_error));
+}
+
 void triangulate_faces(geom_if &geom, colour_value new_col, int winding_rule,
                        std::vector<int> *face_map, char *errmsg, int threads)
 {
@@ -400,13 +446,7 @@ void triangulate_faces(geom_if &geom, colour_value new_col, int winding_rule,
       cols->set_vertex_colour(idx, new_col);
   }
 
-  if (err_faces == 1)
-    set_msg(errmsg, "triangulating face %d: %s", first_err_face,
-            tess_error_text(first_err));
-  else if (err_faces)
-    set_msg(errmsg,
-            "triangulating %d faces gave errors, the first, face %d: %s",
-            err_faces, first_err_face, tess_error_text(first_err));
+  triangulation_warning(errmsg, err_faces, first_err_face, first_err);
 }
 
 void fan_triangulate(geom_if &geom, bool split_quads, colour_value new_col,

@@ -68,6 +68,20 @@ void triangulate_faces(geom_if &geom, colour_value new_col,
                        std::vector<int> *face_map = nullptr,
                        char *errmsg = nullptr, int threads = 0);
 
+// Runs the tessellator on one face (indices into data.geometry, which
+// stay in place until it returns); the triangles come into
+// data.triangle_indices, vertices made where sides cross are appended to
+// the geometry, and data.error is set for a face the tessellator could not
+// split. coords is scratch room the caller may reuse between faces.
+void tessellate_face(GLUtesselator *tess, const std::vector<int> &face,
+                     std::vector<GLdouble> &coords, tess_polygon_data &data);
+
+// The warning of triangulate_faces: err_faces faces gave errors, the first
+// being first_face with the tessellator's error first_error. Nothing is
+// written when err_faces is 0.
+void triangulation_warning(char *errmsg, int err_faces, int first_face,
+                           int first_error);
+
 // Adds one face's triangles (and, with a set new colour, its diagonals).
 void add_triangles(tess_polygon_data &data);
 
