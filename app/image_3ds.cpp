@@ -119,8 +119,8 @@ bool splice_meshes(const std::vector<unsigned char> &skel,
   return true;
 }
 
-// Triangles of the faces of geom, one face at a time, each face released
-// once used.
+// Triangles of the faces of geom in face order, split on threads, each
+// face released once used.
 class face_stream {
   geom_if &geom;
   face_tessellator ftess;
@@ -136,25 +136,32 @@ public:
   template <typename Tri> bool run(Tri tri, char *errmsg)
   {
     std::vector<std::vector<int>> &faces = geom.face_store();
-    for (size_t i = 0; i < faces.size(); i++) {
+    const auto join = [&](size_t i, const face_split &split) {
       std::vector<int> face;
       face.swap(faces[i]);
       if (face.size() < 3)
-        continue;
+        return true;
       const int nverts = static_cast<int>(geom.view_vertices().size());
       for (int v : face)
         if (v < 0 || v >= nverts)
           return fail_msg(errmsg,
                           "face %d: vertex index %d is not in range 0 to %d",
                           static_cast<int>(i), v, nverts - 1);
-      if (face.size() == 3) {
-        if (!tri(face[0], face[1], face[2]))
-          return false;
-        continue;
-      }
+      if (face.size() == 3)
+        return tri(face[0], face[1], face[2]);
       tess_polygon_data data;
       data.geometry = &geom;
-      tessellate_face(ftess.get_tess(), face, coords, data);
+      if (split.done) {
+        for (size_t k = 0; k < split.point_count; k++)
+          geom.append_vertex(split.points[k]);
+        data.triangle_indices.assign(split.tris, split.tris + split.tri_count);
+        for (int &idx : data.triangle_indices)
+          if (idx < 0)
+            idx = nverts + (-1 - idx);
+        data.error = split.error;
+      }
+      else // an index of a point that an earlier face made
+        tessellate_face(ftess.get_tess(), face, coords, data);
       if (data.error && !err_faces++) {
         first_err_face = static_cast<int>(i);
         first_err = data.error;
@@ -163,7 +170,11 @@ public:
       for (size_t j = 0; j + 2 < t.size(); j += 3)
         if (!tri(t[j], t[j + 1], t[j + 2]))
           return false;
-    }
+      return true;
+    };
+    if (!tessellate_faces(geom.view_vertices(), faces,
+                          GLU_TESS_WINDING_NONZERO, 0, join))
+      return false;
     geom.clear_face_list();
     std::vector<std::vector<int>>().swap(faces);
     return true;

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
+
+#include "run_program.h"
 
 namespace {
 
@@ -72,40 +72,6 @@ std::string input_file()
     return p;
   }();
   return path;
-}
-
-std::string program_dir()
-{
-  char buf[4096];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
-  if (n <= 0)
-    return ".";
-  std::string p(buf, size_t(n));
-  p = p.substr(0, p.rfind('/')); // build/bench
-  return p.substr(0, p.rfind('/'));
-}
-
-// Runs argv with its output discarded; false when it fails. rss_kb gets
-// the child's peak resident size.
-bool run(const std::vector<std::string> &args, long &rss_kb)
-{
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr))
-      _exit(126);
-    std::vector<char *> argv;
-    for (const auto &a : args)
-      argv.push_back(const_cast<char *>(a.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  int st = 0;
-  rusage ru{};
-  if (wait4(pid, &st, 0, &ru) != pid)
-    return false;
-  rss_kb = ru.ru_maxrss;
-  return WIFEXITED(st) && WEXITSTATUS(st) == 0;
 }
 
 // Compact inputs, for the memory figures: 1,000,000 copies of one quad

@@ -2,11 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <condition_variable>
 #include <map>
-#include <mutex>
 #include <numeric>
-#include <thread>
 
 #include "base/msg_buf.h"
 
@@ -119,156 +116,25 @@ void add_triangles(tess_polygon_data &data)
 
 namespace {
 
-// Our own code beside the tessellator's error numbers.
-const int nan_error = -1;
+const int nan_error = tess_nan_error;
+const int index_error = -2;
 
 const char *tess_error_text(int error)
 {
   if (error == nan_error)
     return "a coordinate is not a number, face dropped";
+  if (error == index_error)
+    return "a vertex index is out of range, face dropped";
   const GLubyte *txt = gluErrorString(static_cast<GLenum>(error));
   return txt ? reinterpret_cast<const char *>(txt) : "unknown error";
 }
 
-} // namespace
-
-namespace {
-
-// The triangles of the faces begin to end, made on one thread. Indices
-// below zero stand for the block's new points, -1 for the first.
-struct face_block {
-  size_t begin = 0, end = 0;
-  std::vector<int> tris;
-  std::vector<coord3> points;
-  // for each face of the block: where its triangles and points end, and
-  // its error (0 for none)
-  std::vector<int> tri_end, point_end, error;
-  bool done = false; // guarded by the scheduler's mutex
-
-  void release()
-  {
-    for (std::vector<int> *v : {&tris, &tri_end, &point_end, &error})
-      std::vector<int>().swap(*v);
-    std::vector<coord3>().swap(points);
-  }
-};
-
-// Tessellates the faces of a block, reading only the vertex coordinates.
-void tessellate_block(face_tessellator &ftess,
-                      const std::vector<coord3> &verts,
-                      const std::vector<std::vector<int>> &faces,
-                      face_block &blk, std::vector<GLdouble> &coords)
+bool indices_in_range(const std::vector<int> &face, const geom_if &geom)
 {
-  GLUtesselator *tess = ftess.get_tess();
-  for (size_t i = blk.begin; i < blk.end; i++) {
-    const std::vector<int> &face = faces[i];
-    int error = 0;
-    if (face.size() > 3) {
-      tess_polygon_data data;
-      data.pending_points = &blk.points;
-      // The tessellator cannot cope with a coordinate that is not a number.
-      coords.resize(3 * face.size());
-      bool nan_coord = false;
-      for (size_t j = 0; j < face.size(); j++) {
-        const coord3 &v = verts[face[j]];
-        for (int k = 0; k < 3; k++) {
-          coords[3 * j + k] = static_cast<double>(static_cast<float>(v[k]));
-          nan_coord = nan_coord || std::isnan(coords[3 * j + k]);
-        }
-      }
-      if (nan_coord)
-        error = nan_error;
-      else if (!tess)
-        error = GLU_OUT_OF_MEMORY;
-      else {
-        // The tessellator would open and close the contour itself, but
-        // reports that as an error, which would hide the real ones. The
-        // vertex data (entries of the old face list) stay in place until
-        // the polygon ends.
-        gluTessBeginPolygon(tess, &data);
-        gluTessBeginContour(tess);
-        for (size_t j = 0; j < face.size(); j++) {
-          void *idx = const_cast<void *>(static_cast<const void *>(&face[j]));
-          gluTessVertex(tess, &coords[3 * j], idx);
-        }
-        gluTessEndContour(tess);
-        gluTessEndPolygon(tess);
-        const std::vector<int> &t = data.triangle_indices;
-        blk.tris.insert(blk.tris.end(), t.begin(), t.end() - t.size() % 3);
-        error = data.error;
-      }
-    }
-    blk.tri_end.push_back(static_cast<int>(blk.tris.size()));
-    blk.point_end.push_back(static_cast<int>(blk.points.size()));
-    blk.error.push_back(error);
-  }
+  const int nverts = static_cast<int>(geom.view_vertices().size());
+  return std::all_of(face.begin(), face.end(),
+                     [&](int v) { return v >= 0 && v < nverts; });
 }
-
-// Hands out blocks to tessellator threads and to the joining thread.
-class block_scheduler {
-public:
-  block_scheduler(std::vector<face_block> &blocks,
-                  const std::vector<coord3> &verts,
-                  const std::vector<std::vector<int>> &faces, int winding)
-      : blocks(blocks), verts(verts), faces(faces), winding(winding)
-  {
-  }
-
-  // Tessellates blocks until none is left.
-  void work()
-  {
-    face_tessellator ftess;
-    ftess.set_winding_rule(static_cast<unsigned>(winding));
-    std::vector<GLdouble> coords;
-    while (run_next(ftess, coords)) {
-    }
-  }
-
-  // Waits for block b, tessellating others meanwhile.
-  void wait_for(size_t b, face_tessellator &ftess,
-                std::vector<GLdouble> &coords)
-  {
-    while (true) {
-      {
-        std::unique_lock<std::mutex> lock(mutex);
-        if (blocks[b].done)
-          return;
-        if (next >= blocks.size()) {
-          ready.wait(lock, [&] { return blocks[b].done; });
-          return;
-        }
-      }
-      run_next(ftess, coords);
-    }
-  }
-
-private:
-  bool run_next(face_tessellator &ftess, std::vector<GLdouble> &coords)
-  {
-    size_t b;
-    {
-      std::lock_guard<std::mutex> lock(mutex);
-      if (next >= blocks.size())
-        return false;
-      b = next++;
-    }
-    tessellate_block(ftess, verts, faces, blocks[b], coords);
-    {
-      std::lock_guard<std::mutex> lock(mutex);
-      blocks[b].done = true;
-    }
-    ready.notify_all();
-    return true;
-  }
-
-  std::vector<face_block> &blocks;
-  const std::vector<coord3> &verts;
-  const std::vector<std::vector<int>> &faces;
-  int winding;
-  std::mutex mutex;
-  std::condition_variable ready;
-  size_t next = 0;
-};
 
 } // namespace
 
@@ -294,14 +160,21 @@ void tessellate_face(GLUtesselator *tess, const std::vector<int> &face,
     data.error = GLU_OUT_OF_MEMORY;
     return;
   }
+  run_tessellator(tess, face, coords, data);
+}
+
+void run_tessellator(GLUtesselator *tess, const std::vector<int> &face,
+                     std::vector<GLdouble> &coords, tess_polygon_data &data)
+{
   // The tessellator would open and close the contour itself, but reports
   // that as an error, which would hide the real ones. The vertex data
   // (entries of face) stay in place until the polygon ends.
   gluTessBeginPolygon(tess, &data);
   gluTessBeginContour(tess);
-  for (size_t j = 0; j < face.size(); j++)
-    gluTessVertex(tess, &coords[3 * j],
-                  const_cast<void *>(static_cast<const void *>(&face[j])));
+  for (size_t j = 0; j < face.size(); j++) {
+    void *idx = const_cast<void *>(static_cast<const void *>(&face[j]));
+    gluTessVertex(tess, &coords[3 * j], idx);
+  }
   gluTessEndContour(tess);
   gluTessEndPolygon(tess);
 }
@@ -340,13 +213,13 @@ void triangulate_faces(geom_if &geom, colour_value new_col, int winding_rule,
     return;
   }
 
-  // Every thread's tessellator gets the rule (a rule out of range leaves
-  // the nonzero rule).
+  // A rule out of range leaves the nonzero rule.
   face_tessellator ftess;
-  const int rule = winding_rule >= 0 && ftess.set_winding_rule(
-                                            static_cast<unsigned>(winding_rule))
-                       ? winding_rule
-                       : GLU_TESS_WINDING_NONZERO;
+  const int rule =
+      winding_rule >= 0 &&
+              ftess.set_winding_rule(static_cast<unsigned>(winding_rule))
+          ? winding_rule
+          : GLU_TESS_WINDING_NONZERO;
 
   col_geom *cols = colours_of(geom);
   // The old faces are taken out rather than copied; the clear still runs
@@ -360,91 +233,60 @@ void triangulate_faces(geom_if &geom, colour_value new_col, int winding_rule,
   if (face_map)
     face_map->clear();
 
-  if (threads <= 0)
-    threads = std::max(1, int(std::thread::hardware_concurrency()));
-  // Blocks small enough to share out and to keep little waiting to be
-  // joined, large enough that handing them out costs nothing.
-  const size_t n_faces = faces.size();
-  const size_t max_block = 4096;
-  const size_t per_block =
-      threads == 1 ? max_block
-                   : std::max<size_t>(
-                         256, std::min(max_block,
-                                       n_faces / (8 * size_t(threads))));
-  std::vector<face_block> blocks((n_faces + per_block - 1) / per_block);
-  for (size_t b = 0; b < blocks.size(); b++) {
-    blocks[b].begin = b * per_block;
-    blocks[b].end = std::min(n_faces, (b + 1) * per_block);
-  }
-
-  // The threads read the vertices while this one adds the triangles, so
-  // the points made where sides cross join the vertices only at the end;
-  // their indices are known before, as they follow in face order.
-  const std::vector<coord3> &verts = geom.view_vertices();
-  const int n_verts = static_cast<int>(verts.size());
-  std::vector<coord3> new_points;
-  block_scheduler sched(blocks, verts, faces, rule);
-  std::vector<std::thread> pool;
-  for (int t = 1; t < threads && t < static_cast<int>(blocks.size()); t++)
-    pool.emplace_back([&sched] { sched.work(); });
-
   int err_faces = 0;
   int first_err_face = -1;
   int first_err = 0;
   std::vector<GLdouble> coords;
-  for (size_t b = 0; b < blocks.size(); b++) {
-    sched.wait_for(b, ftess, coords);
-    face_block &blk = blocks[b];
-    for (size_t i = blk.begin; i < blk.end; i++) {
-      const size_t k = i - blk.begin;
-      if (face_map)
-        face_map->push_back(static_cast<int>(geom.view_faces().size()));
-      std::vector<int> face;
-      face.swap(faces[i]); // freed at the end of this face
-      if (face.size() < 3)
-        continue;
-      const colour_value fc = get_elem_colour(old_cols, static_cast<int>(i));
-      if (face.size() == 3) {
-        const int idx = geom.append_face(face);
-        if (cols)
-          cols->set_face_colour(idx, fc);
-        continue;
-      }
+  tessellate_faces(
+      geom.view_vertices(), faces, rule, threads,
+      [&](size_t i, const face_split &split) {
+        if (face_map)
+          face_map->push_back(static_cast<int>(geom.view_faces().size()));
+        // The old face is done: its room goes to the triangles to come.
+        std::vector<int> face;
+        face.swap(faces[i]);
+        if (face.size() < 3)
+          return true;
+        const colour_value fc = get_elem_colour(old_cols, static_cast<int>(i));
+        if (face.size() == 3) {
+          const int idx = geom.append_face(face);
+          if (cols)
+            cols->set_face_colour(idx, fc);
+          return true;
+        }
 
-      const int tri_begin = k ? blk.tri_end[k - 1] : 0;
-      const int pt_begin = k ? blk.point_end[k - 1] : 0;
-      const int first_new =
-          n_verts + static_cast<int>(new_points.size()) - pt_begin;
-      new_points.insert(new_points.end(), blk.points.begin() + pt_begin,
-                        blk.points.begin() + blk.point_end[k]);
-      const int error = blk.error[k];
-      if (error != nan_error && error != GLU_OUT_OF_MEMORY) {
         tess_polygon_data data;
         data.geometry = &geom;
         data.colours = cols;
         data.face_colour = fc;
         data.new_colour = new_col;
-        data.triangle_indices.assign(blk.tris.begin() + tri_begin,
-                                     blk.tris.begin() + blk.tri_end[k]);
-        for (int &idx : data.triangle_indices)
-          if (idx < 0)
-            idx = first_new + (-1 - idx);
+        if (split.done) {
+          const int first_new = static_cast<int>(geom.view_vertices().size());
+          for (size_t k = 0; k < split.point_count; k++) {
+            const int idx = geom.append_vertex(split.points[k]);
+            if (cols)
+              cols->set_vertex_colour(idx, new_col);
+          }
+          data.triangle_indices.assign(split.tris,
+                                       split.tris + split.tri_count);
+          for (int &idx : data.triangle_indices)
+            if (idx < 0)
+              idx = first_new + (-1 - idx);
+          data.error = split.error;
+        }
+        else if (indices_in_range(face, geom)) {
+          // an index of a point that an earlier face made
+          tessellate_face(ftess.get_tess(), face, coords, data);
+        }
+        else
+          data.error = index_error;
         add_triangles(data);
-      }
-      if (error && !err_faces++) {
-        first_err_face = static_cast<int>(i);
-        first_err = error;
-      }
-    }
-    blk.release(); // its results are in the geometry now
-  }
-  for (std::thread &t : pool)
-    t.join();
-  for (const coord3 &p : new_points) {
-    const int idx = geom.append_vertex(p);
-    if (cols)
-      cols->set_vertex_colour(idx, new_col);
-  }
+        if (data.error && !err_faces++) {
+          first_err_face = static_cast<int>(i);
+          first_err = data.error;
+        }
+        return true;
+      });
 
   triangulation_warning(errmsg, err_faces, first_err_face, first_err);
 }

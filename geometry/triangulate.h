@@ -1,6 +1,7 @@
 #ifndef QUORLEN_GEOMETRY_TRIANGULATE_H
 #define QUORLEN_GEOMETRY_TRIANGULATE_H
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -84,6 +85,41 @@ void triangulation_warning(char *errmsg, int err_faces, int first_face,
 
 // Adds one face's triangles (and, with a set new colour, its diagonals).
 void add_triangles(tess_polygon_data &data);
+
+// What the tessellator made of one face of four or more entries.
+struct face_split {
+  // False for a face of fewer than four entries, or one with an index that
+  // names no vertex: such a face was not tried.
+  bool done = false;
+  // Three entries per triangle: the face's vertex indices, or -1 - k for
+  // points[k].
+  const int *tris = nullptr;
+  size_t tri_count = 0; // entries of tris
+  const coord3 *points = nullptr; // made where sides cross, in that order
+  size_t point_count = 0;
+  int error = 0; // as tess_polygon_data::error
+};
+
+// Runs the tessellator with the winding rule winding over every face of
+// four or more entries of faces, on threads (threads tessellators, 0 for
+// one per core) over ranges of faces, and calls join(i, split) for every
+// face i in face order on the calling thread. The threads read a single
+// precision copy of verts, so join may change the geometry they belong
+// to, and may take faces[i] (the threads are done with it). Stops with
+// false as soon as join returns false; true otherwise.
+typedef std::function<bool(size_t, const face_split &)> face_split_fn;
+bool tessellate_faces(const std::vector<coord3> &verts,
+                      std::vector<std::vector<int>> &faces, int winding,
+                      int threads, const face_split_fn &join);
+
+// The tessellator's calls for one face whose coordinates (three per vertex
+// of face) are in coords; the triangles come into data.
+void run_tessellator(GLUtesselator *tess, const std::vector<int> &face,
+                     std::vector<GLdouble> &coords, tess_polygon_data &data);
+
+// Our own error code beside the tessellator's: a coordinate is not a
+// number, and the face is dropped.
+constexpr int tess_nan_error = -1;
 
 // Splits quadrilaterals along the longer diagonal (split_quads) and fans
 // larger faces from a new vertex at their centroid. face_map (when given)

@@ -392,3 +392,14 @@ TEST(Triangulate, ThreadsGiveTheSameResultAsOne)
     }
   }
 }
+
+TEST(Triangulate, FaceNamingNoVertexIsDroppedWithAWarning)
+{
+  col_geom_v g = planar_face({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+  g.append_face({0, 1, 2, 7});
+  char msg[MSG_SZ];
+  triangulate_faces(g, colour_value(), GLU_TESS_WINDING_NONZERO, nullptr, msg);
+  EXPECT_EQ(g.view_faces().size(), 2u); // the square's two triangles
+  EXPECT_STREQ(msg, "triangulating face 1: a vertex index is out of range, "
+                    "face dropped");
+}
