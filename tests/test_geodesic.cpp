@@ -11,6 +11,7 @@
 #include "models/geodesic.h"
 #include "colour/coloring.h"
 #include "platonic_fixtures.h"
+#include "tests/poly_measures.h"
 
 namespace {
 
@@ -22,18 +23,7 @@ geom_v base_solid(const std::string &name)
   return geom_v();
 }
 
-// Every face side is run once in each direction by two faces.
-bool closed_and_oriented(const geom_if &g)
-{
-  std::map<std::vector<int>, int> runs;
-  for (const auto &f : g.view_faces())
-    for (size_t i = 0; i < f.size(); i++)
-      runs[{f[i], f[(i + 1) % f.size()]}]++;
-  for (const auto &r : runs)
-    if (r.second != 1 || runs.count({r.first[1], r.first[0]}) != 1)
-      return false;
-  return true;
-}
+using poly_measures::closed_and_oriented;
 
 bool faces_outward(const geom_if &g)
 {
