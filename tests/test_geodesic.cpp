@@ -15,14 +15,6 @@
 
 namespace {
 
-geom_v base_solid(const std::string &name)
-{
-  for (const auto &s : platonic::all_solids())
-    if (s.name == name)
-      return s.geom;
-  return geom_v();
-}
-
 using poly_measures::closed_and_oriented;
 
 bool faces_outward(const geom_if &g)
@@ -61,7 +53,7 @@ TEST_P(GeodesicSphere, CountsFollowTheClassFormulaOnAClosedUnitSphere)
   const auto c = GetParam();
   const int Q = c.m * c.m + c.m * c.n + c.n * c.n;
   geom_v out;
-  ASSERT_TRUE(subdivide_geodesic(&out, base_solid(c.base), c.m, c.n,
+  ASSERT_TRUE(subdivide_geodesic(&out, platonic::named(c.base), c.m, c.n,
                                  coord3(0, 0, 0)));
   EXPECT_EQ((int)out.view_vertices().size(), c.per_q_verts * Q + 2);
   EXPECT_EQ((int)out.view_faces().size(), c.base_faces * Q);
@@ -96,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Geodesic, PlanarPointsStayInTheirBaseFaces)
 {
-  const geom_v base = base_solid("octahedron");
+  const geom_v base = platonic::named("octahedron");
   geom_v out;
   ASSERT_TRUE(subdivide_planar(&out, base, 3, 1));
   EXPECT_EQ(out.view_faces().size(), 8u * 13);
@@ -110,7 +102,7 @@ TEST(Geodesic, PlanarPointsStayInTheirBaseFaces)
 TEST(Geodesic, NonTriangleFacesAreFannedFirst)
 {
   geom_v out;
-  ASSERT_TRUE(subdivide_geodesic(&out, base_solid("cube"), 2, 0,
+  ASSERT_TRUE(subdivide_geodesic(&out, platonic::named("cube"), 2, 0,
                                  coord3(0, 0, 0)));
   // 24 fan triangles, each cut into 4.
   EXPECT_EQ(out.view_faces().size(), 96u);
@@ -120,7 +112,7 @@ TEST(Geodesic, NonTriangleFacesAreFannedFirst)
 
 TEST(Geodesic, InvalidDivisionsLeaveTheOutputAlone)
 {
-  const geom_v base = base_solid("icosahedron");
+  const geom_v base = platonic::named("icosahedron");
   for (auto mn : {std::pair<int, int>{0, 0}, {-1, 2}, {2, -1}}) {
     geom_v out;
     out.append_vertex(coord3(5, 5, 5));
@@ -156,7 +148,7 @@ TEST(Geodesic, OpenTriangleKeepsOnlyWhatItsLatticeCovers)
 
 TEST(Geodesic, ColoursFollowTheBase)
 {
-  col_geom_v base(base_solid("octahedron"));
+  col_geom_v base(platonic::named("octahedron"));
   for (int f = 0; f < 8; f++)
     base.set_face_colour(f, colour_value(f));
   colour_value rgb;
@@ -187,7 +179,7 @@ TEST(Geodesic, EdgePointsAreNumberedFromTheLowerEnd)
 {
   // Along each base edge of a (4, 0) lattice, the three edge points follow
   // from the lower-indexed end in index order.
-  const geom_v base = base_solid("tetrahedron");
+  const geom_v base = platonic::named("tetrahedron");
   geom_v out;
   ASSERT_TRUE(subdivide_geodesic(&out, base, 4, 0, coord3(0, 0, 0)));
   geom_v prepared = base;
