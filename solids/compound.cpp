@@ -317,23 +317,7 @@ int check_compound_options(int c, double &angle, int &n, int &d, int &k,
 
 int compound_list::find_by_name(const std::string &words) const
 {
-  std::string text;
-  for (char ch : words) {
-    if (ch == ' ' && (text.empty() || text.back() == ' '))
-      continue;
-    text += ch;
-  }
-  if (!text.empty() && text.back() == ' ')
-    text.pop_back();
-  std::string packed;
-  for (size_t i = 0; i < text.size(); i++) {
-    const bool by_punct =
-        (i > 0 && ispunct((unsigned char)text[i - 1])) ||
-        (i + 1 < text.size() && ispunct((unsigned char)text[i + 1]));
-    if (text[i] == ' ' && by_punct)
-      continue;
-    packed += text[i];
-  }
+  const std::string packed = pack_name_words(words);
   if (packed.empty())
     return -1;
   for (int i = 0; i < count; i++)

@@ -12,11 +12,11 @@
 #include "geometry/geom_if.h"
 #include "models/services.h"
 #include "solids/polygon.h"
-#include "tests/polygon_checks.h"
+#include "tests/poly_measures.h"
 
 using std::map;
 using std::string;
-using namespace polygon_checks;
+using namespace poly_measures;
 
 namespace {
 
