@@ -1,5 +1,6 @@
 #include "models/abbrevs.h"
 
+#include <cctype>
 #include <cstring>
 #include <vector>
 
@@ -25,4 +26,23 @@ std::string expand_abbrevs(const std::string &name, const abbrev_entry *abbrevs,
     expanded += word;
   }
   return expanded;
+}
+
+std::string pack_name_words(const std::string &words)
+{
+  std::string text;
+  for (char c : words)
+    if (c != ' ' || (!text.empty() && text.back() != ' '))
+      text += c;
+  if (!text.empty() && text.back() == ' ')
+    text.pop_back();
+  std::string packed;
+  for (size_t i = 0; i < text.size(); i++) {
+    const bool by_punct =
+        (i > 0 && std::ispunct((unsigned char)text[i - 1])) ||
+        (i + 1 < text.size() && std::ispunct((unsigned char)text[i + 1]));
+    if (text[i] != ' ' || !by_punct)
+      packed += text[i];
+  }
+  return packed;
 }

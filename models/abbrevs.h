@@ -16,4 +16,9 @@ struct abbrev_entry {
 std::string expand_abbrevs(const std::string &name, const abbrev_entry *abbrevs,
                            int count);
 
+// Model-name words made ready for a catalogue look-up: runs of blanks become
+// one, leading and trailing blanks go, and so does every blank beside a
+// punctuation character ("a , b" reads as "a,b").
+std::string pack_name_words(const std::string &words);
+
 #endif

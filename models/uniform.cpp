@@ -9,6 +9,7 @@
 
 #include "geometry/geom_if.h"
 #include "geometry/orient.h"
+#include "models/abbrevs.h"
 #include "models/wythoff.h"
 
 namespace {
@@ -228,21 +229,7 @@ uniform_list::~uniform_list() = default;
 
 int uniform_list::find_by_name(std::string text, bool dual) const
 {
-  std::string collapsed;
-  for (char c : text)
-    if (c != ' ' || (!collapsed.empty() && collapsed.back() != ' '))
-      collapsed += c;
-  if (!collapsed.empty() && collapsed.back() == ' ')
-    collapsed.pop_back();
-  std::string t;
-  for (size_t i = 0; i < collapsed.size(); i++) {
-    const bool punct_next =
-        (i > 0 && std::ispunct((unsigned char)collapsed[i - 1])) ||
-        (i + 1 < collapsed.size() &&
-         std::ispunct((unsigned char)collapsed[i + 1]));
-    if (collapsed[i] != ' ' || !punct_next)
-      t += collapsed[i];
-  }
+  std::string t = pack_name_words(text);
   if (t.empty())
     return -1;
 

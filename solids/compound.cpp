@@ -1,6 +1,8 @@
 #include "solids/compound.h"
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -86,6 +88,16 @@ void apply_alt_name(std::string &name)
     name = value + rest;
 }
 
+// atoi, except that a value past the int range is held at its end: atoi's
+// overflow is undefined (it wraps here), and a huge n or k that wrapped to a
+// small or negative one was built as some other compound instead of being
+// refused as too large.
+int held_atoi(const char *text)
+{
+  return (int)std::clamp<long long>(strtoll(text, nullptr, 10), INT_MIN,
+                                    INT_MAX);
+}
+
 } // namespace
 
 void set_compound_seed(unsigned seed) { compound_seed = seed; }
@@ -96,11 +108,11 @@ void set_compound_option(char op, const char *value, double &angle, int &n,
   if (op == 'a')
     angle = atof(value);
   else if (op == 'n')
-    n = atoi(value);
+    n = held_atoi(value);
   else if (op == '/')
-    d = atoi(value);
+    d = held_atoi(value);
   else if (op == 'k')
-    k = atoi(value);
+    k = held_atoi(value);
 }
 
 bool parse_compound_options(std::string &name, double &angle, int &n, int &d,
@@ -305,23 +317,7 @@ int check_compound_options(int c, double &angle, int &n, int &d, int &k,
 
 int compound_list::find_by_name(const std::string &words) const
 {
-  std::string text;
-  for (char ch : words) {
-    if (ch == ' ' && (text.empty() || text.back() == ' '))
-      continue;
-    text += ch;
-  }
-  if (!text.empty() && text.back() == ' ')
-    text.pop_back();
-  std::string packed;
-  for (size_t i = 0; i < text.size(); i++) {
-    const bool by_punct =
-        (i > 0 && ispunct((unsigned char)text[i - 1])) ||
-        (i + 1 < text.size() && ispunct((unsigned char)text[i + 1]));
-    if (text[i] == ' ' && by_punct)
-      continue;
-    packed += text[i];
-  }
+  const std::string packed = pack_name_words(words);
   if (packed.empty())
     return -1;
   for (int i = 0; i < count; i++)

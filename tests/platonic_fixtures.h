@@ -198,6 +198,15 @@ inline std::vector<solid> all_solids()
   return out;
 }
 
+// The solid of that name in all_solids(), or an empty geometry.
+inline geom_v named(const std::string &name)
+{
+  for (auto &s : all_solids())
+    if (s.name == name)
+      return s.geom;
+  return geom_v();
+}
+
 inline void reverse_faces(geom_if &g)
 {
   for (auto &f : g.edit_faces())

@@ -1,8 +1,9 @@
 #ifndef QUORLEN_TESTS_POLY_MEASURES_H
 #define QUORLEN_TESTS_POLY_MEASURES_H
 
-// Measures of a polyhedron taken from its vertices and faces alone, for
-// holding built models to the mathematics of the solids they stand for.
+// Measures of a polyhedron, convex or not, taken from its vertices and
+// faces alone, for holding built models to the mathematics of the solids
+// they stand for: element counts, side lengths, planarity and closure.
 
 #include <algorithm>
 #include <cmath>
@@ -33,12 +34,14 @@ inline std::map<std::pair<int, int>, int> directed_sides(const geom_if &g)
   return out;
 }
 
-// Every side run once each way: closed and consistently oriented.
+// Every side run once each way, so in exactly two faces: closed and
+// consistently oriented. A side from a vertex to itself is no edge.
 inline bool closed_and_oriented(const geom_if &g)
 {
   const auto sides = directed_sides(g);
   for (const auto &kv : sides)
-    if (kv.second != 1 || !sides.count({kv.first.second, kv.first.first}))
+    if (kv.first.first == kv.first.second || kv.second != 1 ||
+        !sides.count({kv.first.second, kv.first.first}))
       return false;
   return true;
 }
@@ -118,6 +121,43 @@ inline double max_nonplanarity(const geom_if &g)
   }
   return worst;
 }
+
+// The longest distance of any face side from length len (NaN sides count as
+// infinitely far).
+inline double side_error(const geom_if &g, double len = 1.0)
+{
+  double worst = 0;
+  for (const auto &f : g.view_faces())
+    for (size_t j = 0; j < f.size(); j++) {
+      const double l =
+          (g.vertex_at(f[j]) - g.vertex_at(f[(j + 1) % f.size()])).len();
+      worst = std::isnan(l) ? INFINITY : std::max(worst, std::fabs(l - len));
+    }
+  return worst;
+}
+
+// Largest distance of a face's vertices from the plane of its first three.
+inline double nonplanarity(const geom_if &g, const std::vector<int> &f)
+{
+  const coord3 p0 = g.vertex_at(f[0]);
+  const coord3 n =
+      cross(g.vertex_at(f[1]) - p0, g.vertex_at(f[2]) - p0).unit();
+  double worst = 0;
+  for (int v : f)
+    worst = std::max(worst, std::fabs(dot(g.vertex_at(v) - p0, n)));
+  return worst;
+}
+
+// nonplanarity of the worst face.
+inline double worst_nonplanarity(const geom_if &g)
+{
+  double worst = 0;
+  for (const auto &f : g.view_faces())
+    worst = std::max(worst, nonplanarity(g, f));
+  return worst;
+}
+
+inline double axis_distance(const coord3 &p) { return std::hypot(p.x, p.y); }
 
 } // namespace poly_measures
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "models/abbrevs.h"
 
@@ -38,6 +39,21 @@ TEST(expand_abbrevs, reads_only_the_first_256_characters)
   // "_tr" ends at character 257: its 't' is kept, its 'r' is cut
   EXPECT_EQ(expand_abbrevs(name, abbrevs, abbrevs_count),
             std::string(252, 'a') + " t");
+}
+
+TEST(pack_name_words, blanks_fold_and_go_beside_punctuation)
+{
+  const std::pair<std::string, std::string> cases[] = {
+      {"  small   cubicuboctahedron  ", "small cubicuboctahedron"},
+      {"10 octahedra , 1", "10 octahedra,1"},
+      {"pentagonal ( rotated )", "pentagonal(rotated)"},
+      {"great -stellated", "great-stellated"},
+      {"a\tb", "a\tb"}, // only blanks fold
+      {"   ", ""},
+      {"", ""},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(pack_name_words(c.first), c.second) << c.first;
 }
 
 } // namespace

@@ -11,9 +11,9 @@
 #include "geometry/orient.h"
 #include "solids/bond.h"
 #include "tests/platonic_fixtures.h"
-#include "tests/polygon_checks.h"
+#include "tests/poly_measures.h"
 
-using namespace polygon_checks;
+using namespace poly_measures;
 using std::vector;
 
 namespace {

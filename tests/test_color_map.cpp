@@ -337,7 +337,8 @@ TEST(ColorMapMulti, ChainOrder)
   EXPECT_NE(copy.get_cmaps()[0], chain.get_cmaps()[0]);
   EXPECT_EQ(copy.get_effective_size(), 3);
   EXPECT_COLOUR(copy.get_colour(0), rgba(1, 2, 3));
-  copy = copy;
+  const color_map_multi &self = copy; // a deliberate self-assignment
+  copy = self;
   EXPECT_EQ(copy.get_cmaps().size(), 2u);
   color_map_multi assigned;
   assigned.add_map(new color_map_remap);

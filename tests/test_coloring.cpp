@@ -8,23 +8,9 @@
 
 #include "colour/coloring.h"
 #include "platonic_fixtures.h"
+#include "tests/colour_fixtures.h"
 
 namespace {
-
-col_geom_v solid_named(const std::string &name)
-{
-  for (const auto &s : platonic::all_solids())
-    if (s.name == name)
-      return col_geom_v(s.geom);
-  return col_geom_v();
-}
-
-colour_value rgba(int r, int g, int b, int a = 255)
-{
-  colour_value c;
-  c.set_from_rgba(r / 255.0, g / 255.0, b / 255.0, a / 255.0);
-  return c;
-}
 
 // A map of n explicit colours, index i giving grey level i.
 color_map_map *grey_map(int n)
@@ -47,7 +33,7 @@ std::set<int> index_set(const elem_colour_map &cols)
 
 TEST(Coloring, ColourAllElementsStoresTheColourAsGiven)
 {
-  col_geom_v g = solid_named("tetrahedron");
+  col_geom_v g = platonic::named("tetrahedron");
   coloring clrng(&g);
   clrng.add_map(grey_map(10));
   clrng.colour_all_faces(colour_value(3));
@@ -72,7 +58,7 @@ TEST(Coloring, ColourAllElementsStoresTheColourAsGiven)
 
 TEST(Coloring, ApplyMapLeavesRgbaEntries)
 {
-  col_geom_v g = solid_named("cube");
+  col_geom_v g = platonic::named("cube");
   g.add_face_edges();
   coloring clrng(&g);
   clrng.add_map(grey_map(10));
@@ -104,7 +90,7 @@ TEST(Coloring, NoColouredGeometryIsLeftAlone)
   on_plain.colour_edges_proper(false);
   EXPECT_TRUE(plain.view_edges().empty());
 
-  col_geom_v g = solid_named("cube");
+  col_geom_v g = platonic::named("cube");
   none.set_geom(&g);
   none.colour_faces_by_index(false);
   EXPECT_EQ(g.face_colours().size(), 6u);
@@ -112,7 +98,7 @@ TEST(Coloring, NoColouredGeometryIsLeftAlone)
 
 TEST(Coloring, CopyKeepsMapsAndGeometryButCloneIsAPlainChain)
 {
-  col_geom_v g = solid_named("cube");
+  col_geom_v g = platonic::named("cube");
   coloring a(&g);
   a.add_map(grey_map(4));
   a.set_shift(1);
@@ -207,7 +193,7 @@ TEST(Coloring, ReadColoringsMessages)
 
 TEST(Coloring, HeightBands)
 {
-  col_geom_v cube = solid_named("cube"); // y from -1 to 1
+  col_geom_v cube = platonic::named("cube"); // y from -1 to 1
   coloring clrng(&cube);
   clrng.colour_vertices_by_height(false);
   for (int i = 0; i < 8; i++)
@@ -262,7 +248,7 @@ TEST(Coloring, DirectionAndNormalBands)
   EXPECT_EQ(g.get_edge_colour(2).index, 255);
   EXPECT_EQ(g.get_edge_colour(3).index, 255);
 
-  col_geom_v cube = solid_named("cube");
+  col_geom_v cube = platonic::named("cube");
   coloring c(&cube);
   c.colour_faces_by_normal(false);
   for (int i = 0; i < 6; i++) {
@@ -284,7 +270,7 @@ TEST(Coloring, AnglesOfFacesAndVertexFigures)
               {"icosahedron", 60, 108}};
   for (const auto &r : rows) {
     SCOPED_TRACE(r.solid);
-    col_geom_v g = solid_named(r.solid);
+    col_geom_v g = platonic::named(r.solid);
     coloring clrng(&g);
     clrng.colour_faces_by_angle(false);
     clrng.colour_vertices_by_angle(false);
@@ -344,7 +330,7 @@ TEST(Coloring, SidesOrderIndexAndSets)
 TEST(Coloring, ConnectedParts)
 {
   // Two cubes apart, the second one's faces first in the list.
-  col_geom_v g = solid_named("cube");
+  col_geom_v g = platonic::named("cube");
   col_geom_v two;
   two.append_geom(g);
   two.append_geom(g);
@@ -408,7 +394,7 @@ TEST(Coloring, ProperColourings)
               {"dodecahedron", {0, 1, 2, 3}, 3}};
   for (const auto &r : rows) {
     SCOPED_TRACE(r.solid);
-    col_geom_v g = solid_named(r.solid);
+    col_geom_v g = platonic::named(r.solid);
     coloring clrng(&g);
     clrng.colour_faces_proper(false);
     EXPECT_EQ(index_set(g.face_colours()), r.face_colours);
@@ -422,7 +408,7 @@ TEST(Coloring, ProperColourings)
     expect_distinct(g.vertex_colours(), sides);
   }
 
-  col_geom_v ico = solid_named("icosahedron");
+  col_geom_v ico = platonic::named("icosahedron");
   coloring ci(&ico);
   ci.colour_faces_proper(false);
   const size_t k = index_set(ico.face_colours()).size();
@@ -450,7 +436,7 @@ TEST(Coloring, ProperColourings)
 
 TEST(Coloring, ProperEdgeColouringMakesFaceSidesEdges)
 {
-  col_geom_v g = solid_named("cube");
+  col_geom_v g = platonic::named("cube");
   coloring clrng(&g);
   clrng.colour_edges_proper(false);
   ASSERT_EQ(g.view_edges().size(), 12u);
@@ -465,7 +451,7 @@ TEST(Coloring, ProperEdgeColouringMakesFaceSidesEdges)
                 by_side[make_sorted_edge(f[(j + 1) % 4], f[(j + 2) % 4])]);
 
   // An edge stored larger end first is the side itself: no twin is added.
-  col_geom_v h = solid_named("cube");
+  col_geom_v h = platonic::named("cube");
   const std::vector<int> side = h.face_at(0);
   h.append_edge_unchecked({std::max(side[0], side[1]), std::min(side[0], side[1])});
   coloring ch(&h);

@@ -2,19 +2,13 @@
 
 #include "colour/coloring.h"
 #include "platonic_fixtures.h"
+#include "tests/colour_fixtures.h"
 
 namespace {
 
 col_geom_v make_cube()
 {
   return col_geom_v(platonic::all_solids()[1].geom);
-}
-
-colour_value rgba(int r, int g, int b, int a = 255)
-{
-  colour_value c;
-  c.set_from_rgba(r / 255.0, g / 255.0, b / 255.0, a / 255.0);
-  return c;
 }
 
 TEST(ColoringLights, Lights)

@@ -13,15 +13,11 @@
 #include "geometry/col_geom.h"
 #include "models/families.h"
 #include "platonic_fixtures.h"
+#include "tests/poly_measures.h"
 
 namespace {
 
-int edge_count(const geom_if &g)
-{
-  std::vector<std::vector<int>> sides;
-  collect_face_edges(g, sides);
-  return (int)sides.size();
-}
+using poly_measures::edge_count;
 
 // Each point of a has a point of b within eps, and the sizes agree.
 bool same_point_sets(const std::vector<coord3> &a,

@@ -234,6 +234,11 @@ TEST(CompoundNames, ResultsAndMessages)
       {"uc22_n4/3", 1, "for UC22, n/d (4/3) must be greater than 3/2"},
       {"uc20_n1", 1, "for UC20, n must be at least 3"},
       {"uc21_n2k2", 1, "for UC21, n must be at least 3"},
+      // Values past the int range are refused, not wrapped round.
+      {"uc20_n2147483648", 1, "for UC20, n*k is too large"},
+      {"uc20_n5k4294967299", 1, "for UC20, n*k is too large"},
+      {"uc22_n5/4294967296", 1,
+       "for UC22, n/d (5/2147483647) must be greater than 3/2"},
       // Option groups that do not read give the option reader's reason.
       {"uc5_x", 1, "unexpected character: x"},
       {"uc20_/2n5", 1, "d of n/d supplied but n is zero or not set"},

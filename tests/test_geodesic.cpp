@@ -11,29 +11,11 @@
 #include "models/geodesic.h"
 #include "colour/coloring.h"
 #include "platonic_fixtures.h"
+#include "tests/poly_measures.h"
 
 namespace {
 
-geom_v base_solid(const std::string &name)
-{
-  for (const auto &s : platonic::all_solids())
-    if (s.name == name)
-      return s.geom;
-  return geom_v();
-}
-
-// Every face side is run once in each direction by two faces.
-bool closed_and_oriented(const geom_if &g)
-{
-  std::map<std::vector<int>, int> runs;
-  for (const auto &f : g.view_faces())
-    for (size_t i = 0; i < f.size(); i++)
-      runs[{f[i], f[(i + 1) % f.size()]}]++;
-  for (const auto &r : runs)
-    if (r.second != 1 || runs.count({r.first[1], r.first[0]}) != 1)
-      return false;
-  return true;
-}
+using poly_measures::closed_and_oriented;
 
 bool faces_outward(const geom_if &g)
 {
@@ -71,7 +53,7 @@ TEST_P(GeodesicSphere, CountsFollowTheClassFormulaOnAClosedUnitSphere)
   const auto c = GetParam();
   const int Q = c.m * c.m + c.m * c.n + c.n * c.n;
   geom_v out;
-  ASSERT_TRUE(subdivide_geodesic(&out, base_solid(c.base), c.m, c.n,
+  ASSERT_TRUE(subdivide_geodesic(&out, platonic::named(c.base), c.m, c.n,
                                  coord3(0, 0, 0)));
   EXPECT_EQ((int)out.view_vertices().size(), c.per_q_verts * Q + 2);
   EXPECT_EQ((int)out.view_faces().size(), c.base_faces * Q);
@@ -106,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Geodesic, PlanarPointsStayInTheirBaseFaces)
 {
-  const geom_v base = base_solid("octahedron");
+  const geom_v base = platonic::named("octahedron");
   geom_v out;
   ASSERT_TRUE(subdivide_planar(&out, base, 3, 1));
   EXPECT_EQ(out.view_faces().size(), 8u * 13);
@@ -120,7 +102,7 @@ TEST(Geodesic, PlanarPointsStayInTheirBaseFaces)
 TEST(Geodesic, NonTriangleFacesAreFannedFirst)
 {
   geom_v out;
-  ASSERT_TRUE(subdivide_geodesic(&out, base_solid("cube"), 2, 0,
+  ASSERT_TRUE(subdivide_geodesic(&out, platonic::named("cube"), 2, 0,
                                  coord3(0, 0, 0)));
   // 24 fan triangles, each cut into 4.
   EXPECT_EQ(out.view_faces().size(), 96u);
@@ -130,7 +112,7 @@ TEST(Geodesic, NonTriangleFacesAreFannedFirst)
 
 TEST(Geodesic, InvalidDivisionsLeaveTheOutputAlone)
 {
-  const geom_v base = base_solid("icosahedron");
+  const geom_v base = platonic::named("icosahedron");
   for (auto mn : {std::pair<int, int>{0, 0}, {-1, 2}, {2, -1}}) {
     geom_v out;
     out.append_vertex(coord3(5, 5, 5));
@@ -166,7 +148,7 @@ TEST(Geodesic, OpenTriangleKeepsOnlyWhatItsLatticeCovers)
 
 TEST(Geodesic, ColoursFollowTheBase)
 {
-  col_geom_v base(base_solid("octahedron"));
+  col_geom_v base(platonic::named("octahedron"));
   for (int f = 0; f < 8; f++)
     base.set_face_colour(f, colour_value(f));
   colour_value rgb;
@@ -197,7 +179,7 @@ TEST(Geodesic, EdgePointsAreNumberedFromTheLowerEnd)
 {
   // Along each base edge of a (4, 0) lattice, the three edge points follow
   // from the lower-indexed end in index order.
-  const geom_v base = base_solid("tetrahedron");
+  const geom_v base = platonic::named("tetrahedron");
   geom_v out;
   ASSERT_TRUE(subdivide_geodesic(&out, base, 4, 0, coord3(0, 0, 0)));
   geom_v prepared = base;

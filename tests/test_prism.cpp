@@ -8,11 +8,11 @@
 
 #include "geometry/geom_if.h"
 #include "solids/polygon.h"
-#include "tests/polygon_checks.h"
+#include "tests/poly_measures.h"
 
 using std::map;
 using std::vector;
-using namespace polygon_checks;
+using namespace poly_measures;
 
 namespace {
 

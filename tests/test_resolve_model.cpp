@@ -11,6 +11,7 @@
 #include "geometry/col_geom.h"
 #include "geometry/services.h"
 #include "models/resolve_model.h"
+#include "tests/poly_measures.h"
 #include "tests/uniform_facts.h"
 
 TEST(StripDualSuffix, Cases)
@@ -109,12 +110,7 @@ bool same_geometry(const geom_if &a, const geom_if &b)
   return true;
 }
 
-int edge_count(const geom_if &g)
-{
-  std::vector<std::vector<int>> sides;
-  collect_face_edges(g, sides);
-  return (int)sides.size();
-}
+using poly_measures::edge_count;
 
 // The convex entries of the uniform table: the Platonic and Archimedean
 // solids, the pentagonal prism and antiprism.

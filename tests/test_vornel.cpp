@@ -518,8 +518,8 @@ TEST_F(vornel_run, built_in_names_give_their_models)
     int euler;
     double area; // NaN: not checked
   } cases[] = {
-      {"cube", 8, 12, 2, NAN},
-      {"snub cube", 24, 32 + 6 * 2, 2, NAN},
+      {"cube", 8, 12, 2, 6},
+      {"snub cube", 24, 32 + 6 * 2, 2, 32 * t + 6},
       {"cube_d", 6, 8, 2, NAN},
       {"ico_d", 20, 12 * 3, 2, NAN},
       {"rd", 14, 12 * 2, 2, NAN},
