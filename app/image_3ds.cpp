@@ -2,7 +2,10 @@
 
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -187,6 +190,75 @@ public:
   }
 };
 
+// Writes each mesh to its chunk on a thread of its own, so that one mesh is
+// written while the next is made; one waits at the most, and each is freed
+// as soon as it is written.
+class mesh_writer {
+  struct job {
+    l3ds_mesh_ptr mesh;
+    std::vector<unsigned char> bytes;
+    std::string why;
+    bool ok = false;
+    std::thread worker;
+
+    void write()
+    {
+      ok = l3ds_mesh_write_memory(mesh.get(), bytes, why);
+      mesh.reset();
+    }
+  };
+  std::deque<job> jobs; // a deque: a job stays in place while others come
+  size_t joined = 0;
+
+  void join_next()
+  {
+    job &j = jobs[joined++];
+    if (j.worker.joinable())
+      j.worker.join();
+  }
+
+public:
+  mesh_writer() = default;
+  mesh_writer(const mesh_writer &) = delete;
+  mesh_writer &operator=(const mesh_writer &) = delete;
+  ~mesh_writer()
+  {
+    while (joined < jobs.size())
+      join_next();
+  }
+
+  void add(l3ds_mesh_ptr mesh)
+  {
+    if (joined < jobs.size())
+      join_next();
+    jobs.emplace_back();
+    job &j = jobs.back();
+    j.mesh = std::move(mesh);
+    try {
+      j.worker = std::thread([&j] { j.write(); });
+    }
+    catch (const std::system_error &) {
+      j.write(); // no thread to be had: here, then
+    }
+  }
+
+  // The chunks in order, once all are written; false with the first
+  // failure's message.
+  bool finish(std::vector<std::vector<unsigned char>> &chunks, char *errmsg)
+  {
+    while (joined < jobs.size())
+      join_next();
+    for (job &j : jobs) {
+      if (!j.ok)
+        return fail_msg(errmsg, "could not save 3ds file: %s", j.why.c_str());
+      chunks.push_back(std::move(j.bytes));
+    }
+    jobs.clear();
+    joined = 0;
+    return true;
+  }
+};
+
 } // namespace
 
 bool build_3ds_image(geom_if &geom, std::vector<unsigned char> &bytes,
@@ -200,14 +272,11 @@ bool build_3ds_image(geom_if &geom, std::vector<unsigned char> &bytes,
   };
 
   // Each mesh is written to its own chunk as soon as it is complete.
-  std::vector<std::vector<unsigned char>> chunks;
+  mesh_writer writer;
   const auto write_mesh = [&](l3ds_mesh_ptr mesh) {
     if (!mesh)
       return false;
-    std::string why;
-    chunks.emplace_back();
-    if (!l3ds_mesh_write_memory(mesh.get(), chunks.back(), why))
-      return fail_msg(errmsg, "could not save 3ds file: %s", why.c_str());
+    writer.add(std::move(mesh));
     return true;
   };
   mesh_splitter split(geom.view_vertices(), write_mesh, errmsg);
@@ -250,7 +319,8 @@ bool build_3ds_image(geom_if &geom, std::vector<unsigned char> &bytes,
                               errmsg));
   else
     ok = (splitting || to_splitter()) && split.finish(nverts);
-  if (!ok)
+  std::vector<std::vector<unsigned char>> chunks;
+  if (!ok || !writer.finish(chunks, errmsg))
     return false;
 
   // The skeleton: every mesh by name only, and the nodes.
