@@ -2,6 +2,7 @@
 #define QUORLEN_APP_BUILD_3DS_H
 
 #include <string>
+#include <vector>
 
 #include "app/lib3ds_adapter.h"
 
@@ -36,5 +37,24 @@ bool warn_single_precision(const geom_if &geom, char *errmsg);
 // a message in errmsg, on any failure. errmsg is a MSG_SZ buffer or null.
 bool save_3ds_file(Lib3dsFile *file, const std::string &output_file,
                    char *errmsg);
+// The same for a file image already in memory.
+bool save_3ds_bytes(const std::vector<unsigned char> &bytes,
+                    const std::string &output_file, char *errmsg);
+
+// The converter's last steps in one pass over the faces of geom: each face
+// is split into triangles as triangulate_faces splits it (nonzero winding,
+// faces of one or two entries dropped) and the triangles go straight into
+// the meshes of the 3DS file, each face leaving geom once it is used. The
+// file image comes into bytes, the same bytes that build_3ds_file of the
+// triangulated geometry and l3ds_file_write_memory would give, without the
+// triangulated geometry or all the meshes ever being held at once. geom is
+// left with its vertices (and those made where sides cross) and no faces
+// (after a failure, with some of its faces gone).
+// warnmsg receives the triangulation's warning, if any. False, with a
+// message in errmsg, when a face holds an index that is not a vertex, more
+// meshes are needed than names allow, or memory runs out. warnmsg and
+// errmsg are MSG_SZ buffers or null.
+bool build_3ds_image(geom_if &geom, std::vector<unsigned char> &bytes,
+                     char *warnmsg, char *errmsg);
 
 #endif

@@ -183,25 +183,30 @@ size_t sink_write(void *self, const void *buffer, size_t size)
 }
 
 // Room for the whole file at once: the mesh lists dominate its size.
+size_t mesh_size_estimate(const Lib3dsMesh *m)
+{
+  return 256 + 12 * size_t(m->points) + 8 * size_t(m->texels) +
+         2 * size_t(m->flags) + 12 * size_t(m->faces);
+}
+
 size_t size_estimate(const Lib3dsFile *file)
 {
   size_t n = 4096;
   for (const Lib3dsMesh *m = file->meshes; m; m = m->next)
-    n += 256 + 12 * size_t(m->points) + 8 * size_t(m->texels) +
-         2 * size_t(m->flags) + 12 * size_t(m->faces);
+    n += mesh_size_estimate(m);
   for (const Lib3dsNode *nd = file->nodes; nd; nd = nd->next)
     n += 256;
   return n;
 }
 
-} // namespace
-
-bool l3ds_file_write_memory(Lib3dsFile *file, std::vector<unsigned char> &out,
-                            std::string &err)
+// Runs write on an io over out, which starts with room for estimate bytes.
+template <typename Write>
+bool write_memory(size_t estimate, std::vector<unsigned char> &out,
+                  std::string &err, Write write)
 {
   out.clear();
   try {
-    out.resize(size_estimate(file));
+    out.resize(estimate);
   }
   catch (const std::bad_alloc &) {
     err = "out of memory";
@@ -212,9 +217,10 @@ bool l3ds_file_write_memory(Lib3dsFile *file, std::vector<unsigned char> &out,
                                sink_read, sink_write);
   if (!io) {
     err = "out of memory";
+    out.clear();
     return false;
   }
-  const bool ok = lib3ds_file_write(file, io) && !sink.failed;
+  const bool ok = write(io) && !sink.failed;
   lib3ds_io_free(io);
   out.resize(sink.len);
   if (!ok) {
@@ -229,4 +235,22 @@ bool l3ds_file_write_memory(Lib3dsFile *file, std::vector<unsigned char> &out,
     return false;
   }
   return true;
+}
+
+} // namespace
+
+bool l3ds_file_write_memory(Lib3dsFile *file, std::vector<unsigned char> &out,
+                            std::string &err)
+{
+  return write_memory(size_estimate(file), out, err, [&](Lib3dsIo *io) {
+    return lib3ds_file_write(file, io) != 0;
+  });
+}
+
+bool l3ds_mesh_write_memory(Lib3dsMesh *mesh, std::vector<unsigned char> &out,
+                            std::string &err)
+{
+  return write_memory(mesh_size_estimate(mesh), out, err, [&](Lib3dsIo *io) {
+    return lib3ds_mesh_write(mesh, io) != 0;
+  });
 }

@@ -56,4 +56,16 @@ void l3ds_file_append_node(Lib3dsFile *file, Lib3dsNode *node,
 bool l3ds_file_write_memory(Lib3dsFile *file, std::vector<unsigned char> &out,
                             std::string &err);
 
+// The mesh's chunk alone (the triangle-mesh chunk that the file writer puts
+// inside the mesh's object chunk), into out. False on failure, with a
+// reason in err.
+bool l3ds_mesh_write_memory(Lib3dsMesh *mesh, std::vector<unsigned char> &out,
+                            std::string &err);
+
+// Owns a mesh that belongs to no file.
+struct l3ds_mesh_deleter {
+  void operator()(Lib3dsMesh *mesh) const { lib3ds_mesh_free(mesh); }
+};
+using l3ds_mesh_ptr = std::unique_ptr<Lib3dsMesh, l3ds_mesh_deleter>;
+
 #endif

@@ -21,7 +21,7 @@ int main(int argc, char **argv)
     opts.input_files.push_back("");
 
   char errmsg[MSG_SZ] = {};
-  l3ds_file_ptr file;
+  std::vector<unsigned char> bytes;
   {
     col_geom_v merged;
     for (const std::string &name : opts.input_files) {
@@ -46,19 +46,17 @@ int main(int argc, char **argv)
 
     if (warn_single_precision(merged, errmsg))
       opts.report_warning(errmsg);
+    // Triangles go straight into the file image, each face freed once used.
     // A face the tessellator fails on loses triangles: say so.
-    triangulate_faces(merged, colour_value(), GLU_TESS_WINDING_NONZERO,
-                      nullptr, errmsg);
-    if (*errmsg)
-      opts.report_warning(errmsg);
-
-    file = build_3ds_file(merged, errmsg);
-    if (!file)
+    char warnmsg[MSG_SZ];
+    const bool built = build_3ds_image(merged, bytes, warnmsg, errmsg);
+    if (*warnmsg)
+      opts.report_warning(warnmsg);
+    if (!built)
       opts.report_error(errmsg);
-  } // the geometry is no longer needed: free it before the 3DS bytes exist
+  } // the geometry is no longer needed: free it before the bytes are saved
 
-  const bool saved = save_3ds_file(file.get(), opts.output_file, errmsg);
-  if (!saved)
+  if (!save_3ds_bytes(bytes, opts.output_file, errmsg))
     opts.report_error(errmsg);
   return 0;
 }

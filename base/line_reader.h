@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <vector>
 
 // Reads a text stream line by line, whole lines of any length, counting
 // them. A UTF-8 byte-order mark at the start of the first line is dropped
@@ -21,11 +22,20 @@ class line_reader {
   long long count = 0;
   bool error = false;
   bool skip_bom;
+  // read ahead: the line is buf[start..start+len), the bytes read but not
+  // yet returned end at fill
+  bool ahead;
+  size_t start = 0, next_start = 0, fill = 0;
+  bool at_end = false;
 
 public:
   // skip_bom false keeps a mark at the start as part of the first line.
-  explicit line_reader(FILE *file, bool skip_bom = true)
-      : file(file), skip_bom(skip_bom)
+  // read_ahead reads the stream in large blocks, which is faster but leaves
+  // the stream's position past the lines returned: for readers that go to
+  // the end of the stream.
+  explicit line_reader(FILE *file, bool skip_bom = true,
+                       bool read_ahead = false)
+      : file(file), skip_bom(skip_bom), ahead(read_ahead)
   {
   }
   ~line_reader();
@@ -38,7 +48,7 @@ public:
 
   // The line last read, without its newline ("\r" is kept), zero-ended and
   // writable; valid until the next call of next(). "" before the first.
-  char *text() { return buf ? buf : empty; }
+  char *text() { return buf ? buf + start : empty; }
   // Its length in bytes (a stream may hold zero bytes inside a line).
   size_t length() const { return len; }
   // Lines read so far: the number of the line last read, counting from 1.
@@ -48,10 +58,16 @@ public:
 
 private:
   static char empty[1];
+  int next_ahead();
 };
 
 // Cuts text at its first comment mark: "a b # c" becomes "a b ". Returns
 // text.
 char *cut_comment(char *text, char mark = '#');
+
+// The words of text before its first comment mark, split at whitespace
+// (" \t\r\n\f\v"), each ended in place: what split_text (not strict)
+// of cut_comment(text) gives, in one pass. Returns the number of words.
+int split_words(char *text, std::vector<char *> &words, char mark = '#');
 
 #endif

@@ -114,6 +114,8 @@ bool resolve_links(const std::string &path, std::string &target)
       buf.resize(buf.size() * 2);
     }
     const std::string link(buf.begin(), buf.end());
+    if (link.empty())
+      return true;
     const size_t slash = target.rfind('/');
     if (link[0] == '/' || slash == std::string::npos)
       target = link;

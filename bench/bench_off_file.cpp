@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+#include <unistd.h>
+
 #include "base/msg_buf.h"
 #include "geometry/col_geom.h"
 #include "geometry/off_file.h"
@@ -96,6 +98,101 @@ void BM_read_off(benchmark::State &state)
 }
 BENCHMARK(BM_read_off)->Arg(0)->Arg(1)->ArgName("quads")->Unit(
     benchmark::kMillisecond);
+
+// The reading rate on a plain triangle mesh read from a file, as the
+// converter reads it: 60,000 vertices and 120,000 triangles (about 4 MB),
+// no colours. The goal is 300 MB/s.
+void BM_read_off_file(benchmark::State &state)
+{
+  static const std::string path = [] {
+    col_geom_v g;
+    const double pi = 3.14159265358979323846;
+    const int nu = 240, nv = 250;
+    for (int i = 0; i < nu; i++)
+      for (int j = 0; j < nv; j++) {
+        const double u = 2 * pi * i / nu, v = 2 * pi * j / nv;
+        const double r = 3 + std::cos(v);
+        g.append_vertex(coord3(r * std::cos(u), r * std::sin(u), std::sin(v)));
+      }
+    for (int i = 0; i < nu; i++)
+      for (int j = 0; j < nv; j++) {
+        const int a = i * nv + j, b = ((i + 1) % nu) * nv + j,
+                  c = ((i + 1) % nu) * nv + (j + 1) % nv,
+                  d = i * nv + (j + 1) % nv;
+        g.append_face({a, b, c});
+        g.append_face({a, c, d});
+      }
+    char tmpl[] = "/tmp/off_read_bench_XXXXXX";
+    const int fd = mkstemp(tmpl);
+    if (fd < 0)
+      return std::string();
+    FILE *f = fdopen(fd, "w");
+    g.write_off_stream(f, 10);
+    fclose(f);
+    static std::string name = tmpl;
+    atexit([] { unlink(name.c_str()); });
+    return name;
+  }();
+  FILE *probe = path.empty() ? nullptr : fopen(path.c_str(), "r");
+  if (!probe) {
+    state.SkipWithError("cannot write the input file");
+    return;
+  }
+  fseek(probe, 0, SEEK_END);
+  const long size = ftell(probe);
+  fclose(probe);
+  for (auto _ : state) {
+    col_geom_v g;
+    FILE *f = fopen(path.c_str(), "r");
+    char msg[MSG_SZ];
+    if (!f || !read_off(f, g, msg) || g.view_faces().size() != 120000)
+      state.SkipWithError("read failed");
+    if (f)
+      fclose(f);
+    benchmark::DoNotOptimize(g.view_faces().data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * size);
+  state.counters["MB"] = size / 1e6;
+}
+BENCHMARK(BM_read_off_file)->Unit(benchmark::kMillisecond);
+
+// The triangle torus with each of its 195,000 sides as an explicit edge
+// line, every one repeated once with its ends swapped: a reader that
+// scanned the edges for each line would take minutes here.
+const std::string &edges_text()
+{
+  static const std::string text = [] {
+    col_geom_v g = make_torus(false);
+    g.add_face_edges();
+    std::string t = off_text(g);
+    std::string extra;
+    for (const std::vector<int> &e : g.view_edges())
+      extra += "2 " + std::to_string(e[1]) + " " + std::to_string(e[0]) + "\n";
+    // One header count more per added line: the element count is the
+    // second number of the counts line.
+    const size_t line_end = t.find('\n', 4);
+    const std::string counts = t.substr(4, line_end - 4);
+    const long nv = std::stol(counts);
+    const long ne = std::stol(counts.substr(counts.find(' ') + 1));
+    return "OFF\n" + std::to_string(nv) + " " +
+           std::to_string(ne + long(g.view_edges().size())) + " 0" +
+           t.substr(line_end) + extra;
+  }();
+  return text;
+}
+
+void BM_read_off_edges(benchmark::State &state)
+{
+  const std::string &text = edges_text();
+  for (auto _ : state) {
+    col_geom_v g;
+    if (!read_from_text(text, g) || g.view_edges().size() != 195000)
+      state.SkipWithError("read failed");
+    benchmark::DoNotOptimize(g.view_edges().data());
+  }
+  state.counters["MB"] = text.size() / 1e6;
+}
+BENCHMARK(BM_read_off_edges)->Unit(benchmark::kMillisecond);
 
 void BM_triangulate(benchmark::State &state)
 {

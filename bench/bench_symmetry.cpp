@@ -5,9 +5,12 @@
 
 #include "geometry/col_geom.h"
 #include "geometry/geom_if.h"
+#include "geometry/merge.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -84,6 +87,102 @@ BENCHMARK(BM_find_symmetry_geodesic)
     ->Arg(32)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// The yardstick of the symmetry search: a plain congruence test that looks
+// every transformed vertex up in a sorted vertex list and every face,
+// through the vertex permutation, in a sorted face list.
+class sorted_lookup_test {
+public:
+  explicit sorted_lookup_test(const geom_if &geom) : geom(geom)
+  {
+    const std::vector<coord3> &verts = geom.view_vertices();
+    for (int i = 0; i < int(verts.size()); i++)
+      sorted_verts.emplace_back(verts[i], i);
+    std::sort(sorted_verts.begin(), sorted_verts.end(),
+              [](const std::pair<coord3, int> &a,
+                 const std::pair<coord3, int> &b) {
+                return compare_coords_eps(a.first, b.first, eps) < 0;
+              });
+    sorted_faces = geom.view_faces();
+    for (auto &f : sorted_faces)
+      normalise_index_cycle(f);
+    std::sort(sorted_faces.begin(), sorted_faces.end(), index_list_less);
+    perm.resize(verts.size());
+  }
+
+  bool congruent(const mat4 &m)
+  {
+    const std::vector<coord3> &verts = geom.view_vertices();
+    for (size_t i = 0; i < verts.size(); i++) {
+      const coord3 p = m * verts[i];
+      auto it = std::lower_bound(
+          sorted_verts.begin(), sorted_verts.end(), p,
+          [](const std::pair<coord3, int> &a, const coord3 &q) {
+            return compare_coords_eps(a.first, q, eps) < 0;
+          });
+      if (it == sorted_verts.end() || compare_coords_eps(it->first, p, eps))
+        return false;
+      perm[i] = it->second;
+    }
+    std::vector<int> f;
+    for (const auto &face : geom.view_faces()) {
+      f.clear();
+      for (int v : face)
+        f.push_back(perm[v]);
+      normalise_index_cycle(f);
+      if (!std::binary_search(sorted_faces.begin(), sorted_faces.end(), f,
+                              index_list_less))
+        return false;
+    }
+    return true;
+  }
+
+private:
+  static constexpr double eps = 1e-5;
+  const geom_if &geom;
+  std::vector<std::pair<coord3, int>> sorted_verts;
+  std::vector<std::vector<int>> sorted_faces;
+  std::vector<int> perm;
+};
+
+double seconds_since(std::chrono::steady_clock::time_point t0)
+{
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0)
+      .count();
+}
+
+// The search beside one plain congruence test per isometry found (the
+// counter "ratio" is search time over lookup time; the goal is 1.5 or less
+// for the 10,242-vertex sphere and its 120 isometries).
+void BM_symmetry_vs_lookups(benchmark::State &state)
+{
+  const col_geom_v geom = geodesic_sphere(int(state.range(0)));
+  transform_set ts;
+  find_sym_transforms(geom, ts, nullptr);
+  sorted_lookup_test plain(geom);
+  double search = 0, lookups = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    transform_set found;
+    find_sym_transforms(geom, found, nullptr);
+    search += seconds_since(t0);
+    t0 = std::chrono::steady_clock::now();
+    int congruent = 0;
+    for (const mat4 &m : ts)
+      congruent += plain.congruent(m);
+    lookups += seconds_since(t0);
+    if (found.size() != 120 || congruent != 120)
+      state.SkipWithError("the sphere did not give 120 isometries");
+  }
+  state.counters["isometries"] = double(ts.size());
+  state.counters["search_ms"] = 1e3 * search / double(state.iterations());
+  state.counters["lookups_ms"] = 1e3 * lookups / double(state.iterations());
+  state.counters["ratio"] = search / lookups;
+}
+BENCHMARK(BM_symmetry_vs_lookups)
+    ->Arg(32)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void BM_identify_Ih(benchmark::State &state)
 {

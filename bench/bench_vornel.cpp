@@ -11,9 +11,10 @@
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include "run_program.h"
 
 namespace {
 
@@ -26,7 +27,8 @@ std::string bench_dir;
 // The input and outputs are some megabytes: leave nothing behind.
 void remove_work_dir()
 {
-  for (const char *f : {"/torus.off", "/vornel.3ds", "/assimp.3ds"})
+  for (const char *f : {"/torus.off", "/quads.off", "/big_face.off",
+                        "/vornel.3ds", "/assimp.3ds"})
     unlink((bench_dir + f).c_str());
   rmdir(bench_dir.c_str());
 }
@@ -72,43 +74,51 @@ std::string input_file()
   return path;
 }
 
-std::string program_dir()
+// Compact inputs, for the memory figures: 1,000,000 copies of one quad
+// (10 MB), and one face of 100,000 vertices (about 3 MB).
+std::string quads_file()
 {
-  char buf[4096];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
-  if (n <= 0)
-    return ".";
-  std::string p(buf, size_t(n));
-  p = p.substr(0, p.rfind('/')); // build/bench
-  return p.substr(0, p.rfind('/'));
+  static std::string path = [] {
+    std::string p = work_dir() + "/quads.off";
+    FILE *f = fopen(p.c_str(), "w");
+    if (!f)
+      return std::string();
+    fprintf(f, "OFF\n4 1000000 0\n0 0 0\n1 0 0\n1 1 0\n0 1 0\n");
+    for (int i = 0; i < 1000000; i++)
+      fputs("4 0 1 2 3\n", f);
+    fclose(f);
+    return p;
+  }();
+  return path;
 }
 
-// Runs argv with its output discarded; false when it fails. rss_kb gets
-// the child's peak resident size.
-bool run(const std::vector<std::string> &args, long &rss_kb)
+std::string big_face_file()
 {
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr))
-      _exit(126);
-    std::vector<char *> argv;
-    for (const auto &a : args)
-      argv.push_back(const_cast<char *>(a.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  int st = 0;
-  rusage ru{};
-  if (wait4(pid, &st, 0, &ru) != pid)
-    return false;
-  rss_kb = ru.ru_maxrss;
-  return WIFEXITED(st) && WEXITSTATUS(st) == 0;
+  static std::string path = [] {
+    const int n = 100000;
+    std::string p = work_dir() + "/big_face.off";
+    FILE *f = fopen(p.c_str(), "w");
+    if (!f)
+      return std::string();
+    fprintf(f, "OFF\n%d 1 0\n", n);
+    for (int i = 0; i < n; i++)
+      fprintf(f, "%.8f %.8f 0\n", cos(2 * M_PI * i / n), sin(2 * M_PI * i / n));
+    fprintf(f, "%d", n);
+    for (int i = 0; i < n; i++)
+      fprintf(f, " %d", i);
+    fputc('\n', f);
+    fclose(f);
+    return p;
+  }();
+  return path;
 }
 
-void convert(benchmark::State &state, const std::vector<std::string> &args)
+// Besides the peak, input_kb and peak_per_input (the peak over the input
+// file's size) for the compact inputs.
+void convert(benchmark::State &state, const std::vector<std::string> &args,
+             const std::string &input = input_file())
 {
-  if (input_file().empty()) {
+  if (input.empty()) {
     state.SkipWithError("cannot write the input file");
     return;
   }
@@ -121,6 +131,11 @@ void convert(benchmark::State &state, const std::vector<std::string> &args)
     peak = std::max(peak, rss);
   }
   state.counters["peak_rss_kb"] = double(peak);
+  struct stat st;
+  if (stat(input.c_str(), &st) == 0 && st.st_size > 0) {
+    state.counters["input_kb"] = double(st.st_size) / 1024;
+    state.counters["peak_per_input"] = double(peak) * 1024 / double(st.st_size);
+  }
 }
 
 void BM_vornel_torus(benchmark::State &state)
@@ -129,6 +144,24 @@ void BM_vornel_torus(benchmark::State &state)
                   work_dir() + "/vornel.3ds"});
 }
 BENCHMARK(BM_vornel_torus)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_vornel_identical_quads(benchmark::State &state)
+{
+  convert(state,
+          {program_dir() + "/vornel", quads_file(), "-o",
+           work_dir() + "/vornel.3ds"},
+          quads_file());
+}
+BENCHMARK(BM_vornel_identical_quads)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_vornel_one_large_face(benchmark::State &state)
+{
+  convert(state,
+          {program_dir() + "/vornel", big_face_file(), "-o",
+           work_dir() + "/vornel.3ds"},
+          big_face_file());
+}
+BENCHMARK(BM_vornel_one_large_face)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_assimp_export_torus(benchmark::State &state)
 {

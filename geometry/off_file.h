@@ -47,10 +47,16 @@ class off_elem_reader {
   bool edges_indexed = false;
 
   int add_edge(int a, int b);
+  // Adds the element of elem (n entries) with its two colour readings.
+  void apply(int n, const colour_value &col, const colour_value &col2);
 
 public:
   explicit off_elem_reader(geom_if &geom);
   bool read(const std::vector<char *> &tokens, char *errmsg);
+  // An element line given as integers (its size, then exactly that many
+  // indices, no colour): true when it was read; false, with nothing
+  // changed, for a line that read() must take (it has the messages).
+  bool read_plain(const std::vector<int> &ints);
   void finish();
 };
 

@@ -7,9 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include "base/line_reader.h"
 #include "base/msg_buf.h"
 #include "base/parse_utils.h"
+#include "geometry/off_scan.h"
 
 namespace {
 
@@ -187,6 +190,27 @@ void apply_second_readings(elem_colour_map &to, const elem_colour_map &from)
     to[kv.first] = kv.second;
 }
 
+// Room for the vertices and faces the counts announce, but no more than the
+// file could hold: a vertex line takes at least 6 bytes ("0 0 0" and its
+// end), a face line 8. Nothing is reserved for a stream of unknown size.
+void reserve_for_counts(FILE *file, geom_if &geom, long long v_count,
+                        long long f_count)
+{
+  struct stat st;
+  const int fd = fileno(file);
+  if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    return;
+  const long long size = st.st_size;
+  const long long v_room = std::min(v_count, size / 6);
+  const long long f_room = std::min(f_count, (size - 6 * v_room) / 8);
+  std::vector<coord3> &verts = geom.vertex_store();
+  verts.reserve(verts.size() + static_cast<size_t>(v_room));
+  if (f_room > 0) {
+    std::vector<std::vector<int>> &faces = geom.face_store();
+    faces.reserve(faces.size() + static_cast<size_t>(f_room));
+  }
+}
+
 } // namespace
 
 bool read_off_vertex(geom_if &geom, const std::vector<char *> &tokens,
@@ -242,7 +266,26 @@ bool off_elem_reader::read(const std::vector<char *> &tokens, char *errmsg)
                    msg))
     return fail_msg(errmsg, "face colour: invalid colour: %s", msg);
   const colour_value col2 = second_reading(col, kind, saw_big);
+  apply(n, col, col2);
+  return true;
+}
 
+bool off_elem_reader::read_plain(const std::vector<int> &ints)
+{
+  const int v_count = static_cast<int>(geom.view_vertices().size());
+  if (ints.empty() || ints[0] <= 0 || ints.size() != size_t(ints[0]) + 1)
+    return false;
+  for (size_t i = 1; i < ints.size(); i++)
+    if (ints[i] < 0 || ints[i] >= v_count)
+      return false;
+  elem.assign(ints.begin() + 1, ints.end());
+  apply(ints[0], colour_value(), colour_value());
+  return true;
+}
+
+void off_elem_reader::apply(int n, const colour_value &col,
+                            const colour_value &col2)
+{
   if (n == 1) {
     if (cols) {
       cols->set_vertex_colour(elem[0], col);
@@ -263,7 +306,6 @@ bool off_elem_reader::read(const std::vector<char *> &tokens, char *errmsg)
       store_second(second.face_colours(), idx, col, col2);
     }
   }
-  return true;
 }
 
 int off_elem_reader::add_edge(int a, int b)
@@ -302,7 +344,7 @@ bool read_off(FILE *file, geom_if &geom, char *errmsg)
 {
   clear_msg(errmsg);
   off_elem_reader elems(geom);
-  line_reader reader(file);
+  line_reader reader(file, true, true); // the stream is read to its end
   char *line = nullptr;
   const auto fail = [&](void) {
     geom.clear_geometry();
@@ -382,13 +424,35 @@ bool read_off(FILE *file, geom_if &geom, char *errmsg)
     }
   }
 
-  // Data lines. The counts are not trusted for any allocation.
+  reserve_for_counts(file, geom, v_count, f_count);
+
+  // Data lines.
   const long long data_lines = v_count + f_count;
   long long data_no = 0;
   std::vector<char *> tokens;
   char line_msg[MSG_SZ];
+  double xyz[3];
+  std::vector<int> ints;
   while ((ret = reader.next()) == 0) {
-    split_text(cut_comment(reader.text()), tokens);
+    // The common lines first, without splitting them.
+    const int scan = data_no < v_count ? scan_vertex_line(reader.text(), xyz)
+                     : data_no < data_lines
+                         ? scan_int_line(reader.text(), ints)
+                         : -1;
+    if (scan == 0)
+      continue;
+    if (scan == 1) {
+      if (data_no < v_count) {
+        data_no++;
+        geom.append_vertex(coord3(xyz[0], xyz[1], xyz[2]));
+        continue;
+      }
+      if (elems.read_plain(ints)) {
+        data_no++;
+        continue;
+      }
+    }
+    split_words(reader.text(), tokens);
     if (tokens.empty())
       continue;
     data_no++;

@@ -62,10 +62,17 @@ void GLAPIENTRY face_tessellator::on_combine_data(GLdouble coords[3],
 {
   tess_polygon_data *data = static_cast<tess_polygon_data *>(polygon_data);
   data->new_points.emplace_back(new coord3(coords[0], coords[1], coords[2]));
-  const int idx = data->geometry->append_vertex(*data->new_points.back());
+  int idx;
+  if (data->pending_points) {
+    data->pending_points->push_back(*data->new_points.back());
+    idx = -static_cast<int>(data->pending_points->size());
+  }
+  else {
+    idx = data->geometry->append_vertex(*data->new_points.back());
+    if (data->colours)
+      data->colours->set_vertex_colour(idx, data->new_colour);
+  }
   data->new_index_cells.emplace_back(new int(idx));
-  if (data->colours)
-    data->colours->set_vertex_colour(idx, data->new_colour);
   *out = data->new_index_cells.back().get();
 }
 
@@ -109,21 +116,83 @@ void add_triangles(tess_polygon_data &data)
 
 namespace {
 
-// Our own code beside the tessellator's error numbers.
-const int nan_error = -1;
+const int nan_error = tess_nan_error;
+const int index_error = -2;
 
 const char *tess_error_text(int error)
 {
   if (error == nan_error)
     return "a coordinate is not a number, face dropped";
+  if (error == index_error)
+    return "a vertex index is out of range, face dropped";
   const GLubyte *txt = gluErrorString(static_cast<GLenum>(error));
   return txt ? reinterpret_cast<const char *>(txt) : "unknown error";
 }
 
+bool indices_in_range(const std::vector<int> &face, const geom_if &geom)
+{
+  const int nverts = static_cast<int>(geom.view_vertices().size());
+  return std::all_of(face.begin(), face.end(),
+                     [&](int v) { return v >= 0 && v < nverts; });
+}
+
 } // namespace
 
+void tessellate_face(GLUtesselator *tess, const std::vector<int> &face,
+                     std::vector<GLdouble> &coords, tess_polygon_data &data)
+{
+  // The tessellator cannot cope with a coordinate that is not a number.
+  const geom_if &geom = *data.geometry;
+  coords.resize(3 * face.size());
+  bool nan_coord = false;
+  for (size_t j = 0; j < face.size(); j++) {
+    const coord3 &v = geom.vertex_at(face[j]);
+    for (int k = 0; k < 3; k++) {
+      coords[3 * j + k] = static_cast<double>(static_cast<float>(v[k]));
+      nan_coord = nan_coord || std::isnan(coords[3 * j + k]);
+    }
+  }
+  if (nan_coord) {
+    data.error = nan_error;
+    return;
+  }
+  if (!tess) {
+    data.error = GLU_OUT_OF_MEMORY;
+    return;
+  }
+  run_tessellator(tess, face, coords, data);
+}
+
+void run_tessellator(GLUtesselator *tess, const std::vector<int> &face,
+                     std::vector<GLdouble> &coords, tess_polygon_data &data)
+{
+  // The tessellator would open and close the contour itself, but reports
+  // that as an error, which would hide the real ones. The vertex data
+  // (entries of face) stay in place until the polygon ends.
+  gluTessBeginPolygon(tess, &data);
+  gluTessBeginContour(tess);
+  for (size_t j = 0; j < face.size(); j++) {
+    void *idx = const_cast<void *>(static_cast<const void *>(&face[j]));
+    gluTessVertex(tess, &coords[3 * j], idx);
+  }
+  gluTessEndContour(tess);
+  gluTessEndPolygon(tess);
+}
+
+void triangulation_warning(char *errmsg, int err_faces, int first_face,
+                           int first_error)
+{
+  if (err_faces == 1)
+    set_msg(errmsg, "triangulating face %d: %s", first_face,
+            tess_error_text(first_error));
+  else if (err_faces)
+    set_msg(errmsg,
+            "triangulating %d faces gave errors, the first, face %d: %s",
+            err_faces, first_face, tess_error_text(first_error));
+}
+
 void triangulate_faces(geom_if &geom, colour_value new_col, int winding_rule,
-                       std::vector<int> *face_map, char *errmsg)
+                       std::vector<int> *face_map, char *errmsg, int threads)
 {
   clear_msg(errmsg);
   // A geometry of triangles comes back as it was (same faces, order and
@@ -144,10 +213,13 @@ void triangulate_faces(geom_if &geom, colour_value new_col, int winding_rule,
     return;
   }
 
+  // A rule out of range leaves the nonzero rule.
   face_tessellator ftess;
-  if (winding_rule >= 0)
-    ftess.set_winding_rule(static_cast<unsigned int>(winding_rule));
-  GLUtesselator *tess = ftess.get_tess();
+  const int rule =
+      winding_rule >= 0 &&
+              ftess.set_winding_rule(static_cast<unsigned>(winding_rule))
+          ? winding_rule
+          : GLU_TESS_WINDING_NONZERO;
 
   col_geom *cols = colours_of(geom);
   // The old faces are taken out rather than copied; the clear still runs
@@ -165,69 +237,58 @@ void triangulate_faces(geom_if &geom, colour_value new_col, int winding_rule,
   int first_err_face = -1;
   int first_err = 0;
   std::vector<GLdouble> coords;
-  for (size_t i = 0; i < faces.size(); i++) {
-    if (face_map)
-      face_map->push_back(static_cast<int>(geom.view_faces().size()));
-    const std::vector<int> &face = faces[i];
-    if (face.size() < 3)
-      continue;
-    const colour_value fc = get_elem_colour(old_cols, static_cast<int>(i));
-    if (face.size() == 3) {
-      const int idx = geom.append_face(face);
-      if (cols)
-        cols->set_face_colour(idx, fc);
-      continue;
-    }
+  tessellate_faces(
+      geom.view_vertices(), faces, rule, threads,
+      [&](size_t i, const face_split &split) {
+        if (face_map)
+          face_map->push_back(static_cast<int>(geom.view_faces().size()));
+        // The old face is done: its room goes to the triangles to come.
+        std::vector<int> face;
+        face.swap(faces[i]);
+        if (face.size() < 3)
+          return true;
+        const colour_value fc = get_elem_colour(old_cols, static_cast<int>(i));
+        if (face.size() == 3) {
+          const int idx = geom.append_face(face);
+          if (cols)
+            cols->set_face_colour(idx, fc);
+          return true;
+        }
 
-    tess_polygon_data data;
-    data.geometry = &geom;
-    data.colours = cols;
-    data.face_colour = fc;
-    data.new_colour = new_col;
-    // The tessellator cannot cope with a coordinate that is not a number.
-    const std::vector<int> &indices = face;
-    coords.resize(3 * face.size());
-    bool nan_coord = false;
-    for (size_t j = 0; j < indices.size(); j++) {
-      const coord3 &v = geom.vertex_at(indices[j]);
-      for (int k = 0; k < 3; k++) {
-        coords[3 * j + k] = static_cast<double>(static_cast<float>(v[k]));
-        nan_coord = nan_coord || std::isnan(coords[3 * j + k]);
-      }
-    }
-    if (nan_coord)
-      data.error = nan_error;
-    else if (!tess)
-      data.error = GLU_OUT_OF_MEMORY;
-    else {
-      // The tessellator would open and close the contour itself, but
-      // reports that as an error, which would hide the real ones. The
-      // vertex data (entries of the copied face list) stay in place until
-      // the polygon ends.
-      gluTessBeginPolygon(tess, &data);
-      gluTessBeginContour(tess);
-      for (size_t j = 0; j < indices.size(); j++)
-        gluTessVertex(tess, &coords[3 * j],
-                      const_cast<void *>(static_cast<const void *>(&indices[j])));
-      gluTessEndContour(tess);
-      gluTessEndPolygon(tess);
-      add_triangles(data);
-    }
-    if (data.error) {
-      if (!err_faces++) {
-        first_err_face = static_cast<int>(i);
-        first_err = data.error;
-      }
-    }
-  }
+        tess_polygon_data data;
+        data.geometry = &geom;
+        data.colours = cols;
+        data.face_colour = fc;
+        data.new_colour = new_col;
+        if (split.done) {
+          const int first_new = static_cast<int>(geom.view_vertices().size());
+          for (size_t k = 0; k < split.point_count; k++) {
+            const int idx = geom.append_vertex(split.points[k]);
+            if (cols)
+              cols->set_vertex_colour(idx, new_col);
+          }
+          data.triangle_indices.assign(split.tris,
+                                       split.tris + split.tri_count);
+          for (int &idx : data.triangle_indices)
+            if (idx < 0)
+              idx = first_new + (-1 - idx);
+          data.error = split.error;
+        }
+        else if (indices_in_range(face, geom)) {
+          // an index of a point that an earlier face made
+          tessellate_face(ftess.get_tess(), face, coords, data);
+        }
+        else
+          data.error = index_error;
+        add_triangles(data);
+        if (data.error && !err_faces++) {
+          first_err_face = static_cast<int>(i);
+          first_err = data.error;
+        }
+        return true;
+      });
 
-  if (err_faces == 1)
-    set_msg(errmsg, "triangulating face %d: %s", first_err_face,
-            tess_error_text(first_err));
-  else if (err_faces)
-    set_msg(errmsg,
-            "triangulating %d faces gave errors, the first, face %d: %s",
-            err_faces, first_err_face, tess_error_text(first_err));
+  triangulation_warning(errmsg, err_faces, first_err_face, first_err);
 }
 
 void fan_triangulate(geom_if &geom, bool split_quads, colour_value new_col,

@@ -1,6 +1,7 @@
 #ifndef QUORLEN_GEOMETRY_TRIANGULATE_H
 #define QUORLEN_GEOMETRY_TRIANGULATE_H
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,10 @@ struct tess_polygon_data {
   std::vector<std::unique_ptr<coord3>> new_points;
   std::vector<std::unique_ptr<int>> new_index_cells;
   int error = 0; // the first tessellator error for this face, 0 for none
+  // When set, the points made where sides cross are kept here instead of
+  // going into the geometry, and stand in the triangles as -1 - their
+  // position here (a tessellator thread must not change the geometry).
+  std::vector<coord3> *pending_points = nullptr;
 };
 
 // The GLU polygon tessellator set up to emit separate triangles, with the
@@ -55,14 +60,66 @@ public:
 // edges. face_map (when given) receives for each old face the index of its
 // first triangle. A winding rule out of range leaves the nonzero rule.
 // When errmsg (a MSG_SZ buffer) is given it receives a warning naming the
-// faces that the tessellator reported errors for.
+// faces that the tessellator reported errors for. The faces are split on
+// threads (threads tessellators, 0 for one per core), each over ranges of
+// faces, and the results joined in face order, so the outcome is the same
+// for any number of threads.
 void triangulate_faces(geom_if &geom, colour_value new_col,
                        int winding_rule = GLU_TESS_WINDING_NONZERO,
                        std::vector<int> *face_map = nullptr,
-                       char *errmsg = nullptr);
+                       char *errmsg = nullptr, int threads = 0);
+
+// Runs the tessellator on one face (indices into data.geometry, which
+// stay in place until it returns); the triangles come into
+// data.triangle_indices, vertices made where sides cross are appended to
+// the geometry, and data.error is set for a face the tessellator could not
+// split. coords is scratch room the caller may reuse between faces.
+void tessellate_face(GLUtesselator *tess, const std::vector<int> &face,
+                     std::vector<GLdouble> &coords, tess_polygon_data &data);
+
+// The warning of triangulate_faces: err_faces faces gave errors, the first
+// being first_face with the tessellator's error first_error. Nothing is
+// written when err_faces is 0.
+void triangulation_warning(char *errmsg, int err_faces, int first_face,
+                           int first_error);
 
 // Adds one face's triangles (and, with a set new colour, its diagonals).
 void add_triangles(tess_polygon_data &data);
+
+// What the tessellator made of one face of four or more entries.
+struct face_split {
+  // False for a face of fewer than four entries, or one with an index that
+  // names no vertex: such a face was not tried.
+  bool done = false;
+  // Three entries per triangle: the face's vertex indices, or -1 - k for
+  // points[k].
+  const int *tris = nullptr;
+  size_t tri_count = 0; // entries of tris
+  const coord3 *points = nullptr; // made where sides cross, in that order
+  size_t point_count = 0;
+  int error = 0; // as tess_polygon_data::error
+};
+
+// Runs the tessellator with the winding rule winding over every face of
+// four or more entries of faces, on threads (threads tessellators, 0 for
+// one per core) over ranges of faces, and calls join(i, split) for every
+// face i in face order on the calling thread. The threads read a single
+// precision copy of verts, so join may change the geometry they belong
+// to, and may take faces[i] (the threads are done with it). Stops with
+// false as soon as join returns false; true otherwise.
+typedef std::function<bool(size_t, const face_split &)> face_split_fn;
+bool tessellate_faces(const std::vector<coord3> &verts,
+                      std::vector<std::vector<int>> &faces, int winding,
+                      int threads, const face_split_fn &join);
+
+// The tessellator's calls for one face whose coordinates (three per vertex
+// of face) are in coords; the triangles come into data.
+void run_tessellator(GLUtesselator *tess, const std::vector<int> &face,
+                     std::vector<GLdouble> &coords, tess_polygon_data &data);
+
+// Our own error code beside the tessellator's: a coordinate is not a
+// number, and the face is dropped.
+constexpr int tess_nan_error = -1;
 
 // Splits quadrilaterals along the longer diagonal (split_quads) and fans
 // larger faces from a new vertex at their centroid. face_map (when given)

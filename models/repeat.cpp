@@ -6,7 +6,21 @@
 #include "colour/coloring.h"
 #include "geometry/col_geom.h"
 #include "geometry/geom_if.h"
+#include "geometry/orient.h"
 #include "symmetry/symmetry.h"
+
+namespace {
+
+// A mirroring transformation turns the faces of its copy inside out.
+bool reverses_orientation(const mat4 &m)
+{
+  const double det = m[0] * (m[5] * m[10] - m[6] * m[9]) -
+                     m[1] * (m[4] * m[10] - m[6] * m[8]) +
+                     m[2] * (m[4] * m[9] - m[5] * m[8]);
+  return det < 0;
+}
+
+} // namespace
 
 void repeat_by_transforms(geom_if &out, const geom_if &in,
                           const transform_set &ts, int flags)
@@ -20,6 +34,8 @@ void repeat_by_transforms(geom_if &out, const geom_if &in,
   for (const mat4 &trans : ts) {
     col_geom_v copy = model;
     transform_vertices(copy, trans);
+    if (reverses_orientation(trans))
+      reverse_all_faces(copy);
     coloring clrg(&copy);
     if (flags & repeat_colour_vertices)
       clrg.colour_all_vertices(colour_value(k));

@@ -178,27 +178,26 @@ bool resolve_model(geom_if &geom, std::string name, char *errmsg)
     }
   }
 
+  // One buffer for every family: only a failure's message reaches the
+  // caller.
   char family_msg[errmsg_size] = "";
+  auto fail = [&]() {
+    set_msg(errmsg, "%s", family_msg);
+    return false;
+  };
   bool built = false;
   for (model_family family : families) {
-    int ret = family(geom, name, family_msg);
+    const int ret = family(geom, name, family_msg);
     if (ret == 0) {
       built = true;
       break;
     }
-    if (ret > 0) {
-      if (errmsg)
-        set_msg(errmsg, "%s", family_msg);
-      return false;
-    }
+    if (ret > 0)
+      return fail();
   }
   if (!built)
     return false;
-
-  if (dual && !replace_with_dual(geom, family_msg)) {
-    if (errmsg)
-      set_msg(errmsg, "%s", family_msg);
-    return false;
-  }
+  if (dual && !replace_with_dual(geom, family_msg))
+    return fail();
   return true;
 }

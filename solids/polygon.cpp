@@ -142,6 +142,21 @@ void polygon::dump() const
 
 namespace {
 
+// Positive when the faces run counter-clockwise seen from outside.
+double signed_volume(const geom_if &geom)
+{
+  const auto &v = geom.view_vertices();
+  double vol = 0;
+  for (const auto &f : geom.view_faces())
+    for (size_t i = 1; i + 1 < f.size(); i++)
+      vol += dot(v[f[0]], cross(v[f[i]], v[f[i + 1]]));
+  return vol / 6;
+}
+
+} // namespace
+
+namespace {
+
 // The circumradius that gives the polygon unit edges.
 void set_unit_polygon(polygon &solid)
 {
@@ -215,6 +230,10 @@ int make_polygon_model(geom_if &geom, string name, char *errmsg)
     ret = 1;
   }
   solid.reset();
+  // Some parts are built facing inward (a reflected half); a model of its
+  // own faces outward.
+  if (ret == 0 && signed_volume(geom) < 0)
+    reverse_all_faces(geom);
   colour_model(geom);
   return ret;
 }

@@ -2,6 +2,8 @@
 // its convex hull.
 
 #include "symmetry/symmetry.h"
+#include "symmetry/sym_match.h"
+#include "symmetry/sym_walk.h"
 
 #include "base/parse_utils.h"
 #include "geometry/col_geom.h"
@@ -13,211 +15,30 @@
 
 #include <algorithm>
 #include <map>
-#include <unordered_map>
 #include <vector>
 
 namespace {
 
-// Walks over the directed edges of the hull's vertex graph, turning by the
-// vertex figures. Scratch arrays are reset lazily so that the many walks
-// that fail after a few steps cost little.
-class figure_walker {
-public:
-  explicit figure_walker(const std::vector<std::vector<int>> &figs)
-      : figs(figs), num(figs.size(), -1), marks(figs.size()),
-        rev(figs.size())
-  {
-    const int nv = int(figs.size());
-    for (int v = 0; v < nv; v++) {
-      marks[v].assign(figs[v].size(), 0);
-      for (size_t j = 0; j < figs[v].size(); j++)
-        pos[key(v, figs[v][j])] = int(j);
-    }
-    // rev[v][j]: the position of v in the figure of its j-th neighbour
-    for (int v = 0; v < nv; v++) {
-      rev[v].assign(figs[v].size(), -1);
-      for (size_t j = 0; j < figs[v].size(); j++) {
-        const int u = figs[v][j];
-        if (u >= 0 && u < nv)
-          rev[v][j] = index(u, v);
-      }
-    }
-  }
-
-  // Position of u in the figure of v, or -1.
-  int index(int v, int u) const
-  {
-    if (v < 0 || v >= int(figs.size()))
-      return -1;
-    auto it = pos.find(key(v, u));
-    return it == pos.end() ? -1 : it->second;
-  }
-
-  // Vertex classes that every symmetry keeps (a walk that pairs vertices
-  // of different classes cannot give a symmetry, so it stops early).
-  void set_classes(const std::vector<int> &classes) { vclass = classes; }
-
-  bool walk(int a, int b, const std::vector<int> *ref_seq = nullptr,
-            const std::vector<int> *ref_num = nullptr)
-  {
-    reset();
-    const int nv = int(figs.size());
-    if (a < 0 || a >= nv || b < 0 || b >= nv)
-      return false;
-    if (ref_seq && !ref_seq->empty() && !same_class(a, (*ref_seq)[0]))
-      return false;
-    seq.push_back(a);
-    set_num(a, 0);
-    int next_num = 1;
-    int prev = a;
-    int cur = b;
-    int jp = index(prev, cur);
-    while (true) {
-      if (jp < 0)
-        return false;
-      const int jr = rev[prev][jp];
-      if (jr < 0)
-        return false;
-      const bool new_edge = !marks[prev][jp] && !marks[cur][jr];
-      mark(prev, jp);
-
-      const std::vector<int> &fig = figs[cur];
-      const int deg = int(fig.size());
-      int jn = -1; // position of the next vertex in the figure of cur
-      if (num[cur] < 0) {
-        set_num(cur, next_num++);
-        jn = (jr + 1) % deg;
-      }
-      else if (new_edge)
-        jn = jr;
-      else {
-        for (int k = 1; k < deg; k++) {
-          const int j = (jr + k) % deg;
-          if (!marks[cur][j]) {
-            jn = j;
-            break;
-          }
-        }
-        if (jn < 0)
-          return !ref_seq || seq.size() == ref_seq->size();
-      }
-
-      if (ref_seq) {
-        const size_t i = seq.size();
-        if (i >= ref_seq->size() || num[cur] != (*ref_num)[(*ref_seq)[i]] ||
-            !same_class(cur, (*ref_seq)[i]))
-          return false;
-      }
-      seq.push_back(cur);
-      prev = cur;
-      cur = fig[jn];
-      jp = jn;
-    }
-  }
-
-  std::vector<int> seq;
-
-  // Numbering of the last walk, one entry per vertex.
-  std::vector<int> numbering() const { return num; }
-
-private:
-  bool same_class(int v, int w) const
-  {
-    return vclass.empty() || vclass[v] == vclass[w];
-  }
-
-  static long long key(int v, int u) { return (long long)v * 2147483648LL + u; }
-
-  void set_num(int v, int k)
-  {
-    if (num[v] < 0)
-      touched_v.push_back(v);
-    num[v] = k;
-  }
-
-  void mark(int v, int j)
-  {
-    marks[v][j] = 1;
-    touched_e.emplace_back(v, j);
-  }
-
-  void reset()
-  {
-    seq.clear();
-    for (int v : touched_v)
-      num[v] = -1;
-    touched_v.clear();
-    for (const auto &e : touched_e)
-      marks[e.first][e.second] = 0;
-    touched_e.clear();
-  }
-
-  const std::vector<std::vector<int>> &figs;
-  std::unordered_map<long long, int> pos;
-  std::vector<int> num;
-  std::vector<std::vector<char>> marks;
-  std::vector<std::vector<int>> rev;
-  std::vector<int> vclass;
-  std::vector<int> touched_v;
-  std::vector<std::pair<int, int>> touched_e;
-};
-
 typedef std::vector<std::map<int, std::set<int>>> orbit_links;
 
-// Classes of hull vertices by their degree and the lengths of their edges.
-// Lengths are grouped by chains of neighbours closer than 1e-4, well above
-// the 1e-5 of the congruence test, so that a symmetry within that test
-// never pairs vertices of different classes.
-std::vector<int> vertex_classes(const geom_if &hull,
-                                const std::vector<std::vector<int>> &edges)
+// The isometry that the walk match carries the hull onto itself by.
+mat4 candidate_isometry(const geom_if &hull, const std::vector<int> &ref_num,
+                        const std::vector<int> &cand_num, bool improper,
+                        std::vector<int> &phi, bool &valid)
 {
-  const std::vector<coord3> &verts = hull.view_vertices();
-  const int nv = int(verts.size());
-  std::vector<std::pair<double, int>> lens;
-  for (int i = 0; i < int(edges.size()); i++)
-    if (edges[i].size() >= 2 && edges[i][0] >= 0 && edges[i][0] < nv &&
-        edges[i][1] >= 0 && edges[i][1] < nv)
-      lens.emplace_back((verts[edges[i][0]] - verts[edges[i][1]]).len(), i);
-  std::sort(lens.begin(), lens.end());
-  std::vector<int> len_class(edges.size(), -1);
-  int cls = -1;
-  for (size_t k = 0; k < lens.size(); k++) {
-    if (k == 0 || !(lens[k].first - lens[k - 1].first < 1e-4))
-      cls++;
-    len_class[lens[k].second] = cls;
-  }
-  std::vector<std::vector<int>> sig(nv);
-  for (size_t i = 0; i < edges.size(); i++)
-    if (len_class[i] >= 0) {
-      sig[edges[i][0]].push_back(len_class[i]);
-      sig[edges[i][1]].push_back(len_class[i]);
-    }
-  std::map<std::vector<int>, int> ids;
-  std::vector<int> classes(nv);
-  for (int v = 0; v < nv; v++) {
-    std::sort(sig[v].begin(), sig[v].end());
-    classes[v] = ids.emplace(sig[v], int(ids.size())).first->second;
-  }
-  return classes;
-}
-
-bool test_symmetry_candidate(const geom_if &hull, const col_geom_v &merged,
-                             const std::vector<int> &ref_num,
-                             const std::vector<int> &cand_num, bool improper,
-                             mat4 &trans, merge_classes *equivs)
-{
+  valid = false;
   const std::vector<coord3> &hv = hull.view_vertices();
   const int nv = int(hv.size());
   if (nv < 3)
-    return false;
+    return mat4();
   std::vector<int> by_num(nv, -1);
   for (int v = 0; v < nv; v++)
     if (cand_num[v] >= 0 && cand_num[v] < nv)
       by_num[cand_num[v]] = v;
-  std::vector<int> phi(nv, -1);
+  phi.assign(nv, -1);
   for (int v = 0; v < nv; v++) {
     if (ref_num[v] < 0 || ref_num[v] >= nv || by_num[ref_num[v]] < 0)
-      return false;
+      return mat4();
     phi[v] = by_num[ref_num[v]];
   }
 
@@ -235,15 +56,11 @@ bool test_symmetry_candidate(const geom_if &hull, const col_geom_v &merged,
   if (improper)
     for (auto &p : to)
       p = -p;
-  trans = make_points_alignment(from, to);
+  mat4 trans = make_points_alignment(from, to);
   if (improper)
     trans = inversion_matrix() * trans;
-
-  col_geom_v copy(merged);
-  transform_vertices(copy, trans);
-  if (equivs)
-    equivs->clear();
-  return check_congruence(merged, copy, equivs, 1e-5);
+  valid = true;
+  return trans;
 }
 
 void collect_orbit_links(orbit_links &links, const merge_classes &equivs,
@@ -263,6 +80,87 @@ void collect_orbit_links(orbit_links &links, const merge_classes &equivs,
     }
   }
 }
+
+// The same links from the pairs of a lookup test: element i is carried
+// onto images[kind][i], their class's smaller member.
+void collect_orbit_links(orbit_links &links, const element_images &images)
+{
+  for (int kind = 0; kind < 3 && kind < int(images.size()); kind++)
+    for (int i = 0; i < int(images[kind].size()); i++) {
+      const int x = images[kind][i];
+      std::set<int> &dest = links[kind][x];
+      dest.insert(x);
+      dest.insert(i);
+    }
+}
+
+// Tests candidate isometries against the merged geometry and gathers the
+// orbit links of those it accepts.
+class candidate_tester {
+public:
+  candidate_tester(const col_geom_v &merged, const geom_if &hull,
+                   bool want_links)
+      : merged(merged), lookup(merged, 1e-5), want_links(want_links),
+        links(3)
+  {
+    counts[0] = int(merged.view_vertices().size());
+    counts[1] = int(merged.view_edges().size());
+    counts[2] = int(merged.view_faces().size());
+    // The hull's vertices are vertices of the merged geometry, so the
+    // hull map of a candidate tells where most vertices should go.
+    if (lookup.usable()) {
+      const std::vector<coord3> &hv = hull.view_vertices();
+      hull_to_merged.assign(hv.size(), -1);
+      merged_to_hull.assign(counts[0], -1);
+      for (int h = 0; h < int(hv.size()); h++) {
+        const int g = lookup.find_vertex(hv[h]);
+        hull_to_merged[h] = g;
+        if (g >= 0)
+          merged_to_hull[g] = h;
+      }
+      hint.resize(counts[0]);
+    }
+  }
+
+  // phi: the candidate's map of the hull vertices.
+  bool accept(const mat4 &trans, const std::vector<int> &phi)
+  {
+    if (lookup.usable()) {
+      for (int g = 0; g < counts[0]; g++) {
+        const int h = merged_to_hull[g];
+        hint[g] = h < 0 ? -1 : hull_to_merged[phi[h]];
+      }
+      if (!lookup.test(trans, want_links ? &images : nullptr, &hint))
+        return false;
+      if (want_links)
+        collect_orbit_links(links, images);
+      return true;
+    }
+    // Vertices too close for a lookup to decide: merge with a copy.
+    col_geom_v copy(merged);
+    transform_vertices(copy, trans);
+    equivs.clear();
+    if (!check_congruence(merged, copy, want_links ? &equivs : nullptr, 1e-5))
+      return false;
+    if (want_links)
+      collect_orbit_links(links, equivs, counts);
+    return true;
+  }
+
+  const orbit_links &get_links() const { return links; }
+
+private:
+  const col_geom_v &merged;
+  congruence_tester lookup;
+  bool want_links;
+  int counts[3];
+  orbit_links links;
+  element_images images;
+  merge_classes equivs;
+  std::vector<int> hull_to_merged;
+  std::vector<int> merged_to_hull;
+  std::vector<int> hint;
+};
 
 void make_orbits(orbits_t &orbits, const orbit_links &links,
                  const merge_classes &merge_equivs)
@@ -330,25 +228,22 @@ bool find_sym_transforms(const geom_if &geom, transform_set &out,
   for (auto &f : rev_figs)
     std::reverse(f.begin(), f.end());
 
-  const int counts[3] = {int(merged.view_vertices().size()),
-                         int(merged.view_edges().size()),
-                         int(merged.view_faces().size())};
   if (edges.empty() || edges[0].size() < 2)
     return true;
 
   figure_walker ref_walker(figs);
   if (!ref_walker.walk(edges[0][0], edges[0][1]))
     return true;
-  const std::vector<int> ref_seq = ref_walker.seq;
+  const std::vector<int> ref_seq = ref_walker.sequence();
   const std::vector<int> ref_num = ref_walker.numbering();
 
-  const std::vector<int> classes = vertex_classes(hull, edges);
+  const std::vector<int> classes = vertex_classes(hull, edges, figs);
   figure_walker fwd(figs);
   figure_walker rev(rev_figs);
   fwd.set_classes(classes);
   rev.set_classes(classes);
-  orbit_links links(3);
-  merge_classes equivs;
+  candidate_tester tester(merged, hull, orbits != nullptr);
+  std::vector<int> phi;
   for (const auto &e : edges) {
     if (e.size() < 2)
       continue;
@@ -359,19 +254,16 @@ bool find_sym_transforms(const geom_if &geom, transform_set &out,
         figure_walker &w = improper ? rev : fwd;
         if (!w.walk(a, b, &ref_seq, &ref_num))
           continue;
-        mat4 trans;
-        if (test_symmetry_candidate(hull, merged, ref_num, w.numbering(),
-                                    improper != 0, trans,
-                                    orbits ? &equivs : nullptr)) {
+        bool valid;
+        const mat4 trans = candidate_isometry(hull, ref_num, w.numbering(),
+                                              improper != 0, phi, valid);
+        if (valid && tester.accept(trans, phi))
           out.insert(trans);
-          if (orbits)
-            collect_orbit_links(links, equivs, counts);
-        }
       }
     }
   }
   if (orbits)
-    make_orbits(*orbits, links, merge_equivs);
+    make_orbits(*orbits, tester.get_links(), merge_equivs);
   return true;
 }
 

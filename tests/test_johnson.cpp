@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,20 @@ TEST(Johnson, EverySolidIsItsJohnsonSolidAtUnitEdge)
     ASSERT_EQ(make_johnson_model(g, "j" + std::to_string(j), errmsg), 0);
     EXPECT_STREQ(errmsg, "");
     EXPECT_EQ(solid_checks::all(g, s.v, s.e, s.f, s.sym), "");
+
+    // Coloured by face shape: every face and vertex has a colour, and the
+    // faces (all regular) share one exactly when their sizes are equal.
+    EXPECT_EQ(g.face_colours().size(), g.view_faces().size());
+    EXPECT_EQ(g.vertex_colours().size(), g.view_vertices().size());
+    std::map<int, std::set<colour_value>> by_size;
+    std::set<colour_value> all;
+    for (size_t i = 0; i < g.view_faces().size(); i++) {
+      by_size[g.face_at(i).size()].insert(g.get_face_colour(i));
+      all.insert(g.get_face_colour(i));
+    }
+    for (const auto &b : by_size)
+      EXPECT_EQ(b.second.size(), 1u) << b.first << "-gons";
+    EXPECT_EQ(all.size(), by_size.size());
   }
 }
 
@@ -124,6 +139,18 @@ TEST(Johnson, ModelNames)
     else
       EXPECT_TRUE(g.view_vertices().empty());
   }
+}
+
+// A turned attachment is the bond at offset 1: two triangular cupolae
+// give the orthobicupola, unturned the cuboctahedron.
+TEST(Johnson, AttachTurned)
+{
+  const johnson_maker cupola3 = johnson_list().entries[2].maker;
+  geom_v ortho, gyro;
+  attach_solid_turned(ortho, cupola3, cupola3, 0, 0);
+  attach_solid(gyro, cupola3, cupola3, 0, 0, 0);
+  EXPECT_EQ(solid_checks::all(ortho, 12, 24, 14, "D3h"), "");
+  EXPECT_EQ(solid_checks::all(gyro, 12, 24, 14, "Oh"), "");
 }
 
 // Whether a cap is turned (ortho against gyro, gyrate against not): the

@@ -578,3 +578,24 @@ TEST(OffWrite, RoundTripKeepsColours)
   EXPECT_EQ(back.edge_colours(), g.edge_colours());
   EXPECT_EQ(back.vertex_colours(), g.vertex_colours());
 }
+
+TEST(OffRead, CountsReserveNoMoreThanTheFileCanHold)
+{
+  // Counts of two thousand million elements over a file of a triangle:
+  // room for them all would be tens of gigabytes.
+  FILE *f = std::tmpfile();
+  ASSERT_NE(f, nullptr);
+  const std::string text =
+      std::string("OFF\n2000000000 2000000000 0\n") + tri3 + "3 0 1 2\n";
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::rewind(f);
+  col_geom_v geom;
+  char msg[MSG_SZ];
+  EXPECT_FALSE(read_off(f, geom, msg));
+  std::fclose(f);
+  EXPECT_STREQ(msg, "line 6: file ended early, 4 of 4000000000 data lines "
+                    "read");
+  // a vertex line takes at least 6 bytes
+  EXPECT_LE(geom.vertex_store().capacity(), text.size() / 6);
+  EXPECT_LE(geom.face_store().capacity(), text.size() / 8);
+}

@@ -99,6 +99,23 @@ TEST(polygon_model, names_give_unit_edge_solids)
   }
 }
 
+// Signed volume: positive when every face runs counter-clockwise seen
+// from outside.
+TEST(polygon_model, named_solids_face_outward)
+{
+  for (const char *name : {"pri5", "ant5", "pyr4", "dip5", "cup3", "ort4",
+                           "gyr5", "snu2", "snu4", "snu5", "ant5/3"}) {
+    geom_v g;
+    ASSERT_EQ(make_polygon_model(g, name, nullptr), 0) << name;
+    const auto &v = g.view_vertices();
+    double vol = 0;
+    for (const auto &f : g.view_faces())
+      for (size_t i = 1; i + 1 < f.size(); i++)
+        vol += dot(v[f[0]], cross(v[f[i]], v[f[i + 1]]));
+    EXPECT_GT(vol, 0) << name;
+  }
+}
+
 TEST(polygon_model, shapes_hold_to_known_radii)
 {
   // Pentagonal prism: circumradius of the unit pentagon, half-height 0.5.

@@ -5,6 +5,7 @@
 #include "geometry/geom_if.h"
 #include "geometry/geom_summary.h"
 #include "geometry/orient.h"
+#include "models/geodesic.h"
 #include "platonic_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -766,6 +767,17 @@ col_geom_v pyramid(int n)
   return g;
 }
 
+// The icosahedron divided by a lattice of class (m, n), on its sphere:
+// mirror symmetric when m or n is 0 or m = n, chiral otherwise.
+col_geom_v geodesic_sphere(int m, int n)
+{
+  geodesic_builder builder(platonic_solid("icosahedron"), m, n, 's',
+                           coord3(0, 0, 0));
+  col_geom_v g;
+  builder.build_solid(&g);
+  return g;
+}
+
 } // namespace
 
 TEST(FindSymmetry, SolidsInAnyPosition)
@@ -791,6 +803,9 @@ TEST(FindSymmetry, SolidsInAnyPosition)
       {"square pyramid", pyramid(4), "C4v", 8},
       {"box 1x2x3", box(1, 2, 3), "D2h", 8},
       {"cube without a face", open_cube, "C4v", 8},
+      // vertices of degree 5 and 6 in several orbits
+      {"geodesic sphere (3, 0)", geodesic_sphere(3, 0), "Ih", 120},
+      {"chiral geodesic sphere (2, 1)", geodesic_sphere(2, 1), "I", 60},
   };
   std::mt19937 rng(7);
   for (auto &c : cases) {

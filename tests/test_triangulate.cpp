@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <set>
 
 #include "base/msg_buf.h"
@@ -312,4 +313,93 @@ TEST(FanTriangulate, KeptFacesFirstAndFaceMap)
   EXPECT_EQ(g.get_face_colour(1), colour_value(3));
   EXPECT_EQ(g.get_face_colour(8), colour_value(2));
   EXPECT_TRUE(g.view_edges().empty()); // unset new colour
+}
+
+namespace {
+
+// Many faces of every kind the tessellator meets, in several colours: a
+// square, a pentagram (its sides cross, so points are added), a concave
+// arrow, a skew quadrilateral, a triangle and a two-vertex face per cell,
+// and one face with a coordinate that is not a number.
+col_geom_v many_faces(int cells)
+{
+  col_geom_v g;
+  auto add = [&](const std::vector<std::pair<double, double>> &pts, double x,
+                 double z_skew) {
+    std::vector<int> face;
+    for (size_t j = 0; j < pts.size(); j++)
+      face.push_back(g.append_vertex(
+          coord3(x + pts[j].first, pts[j].second, (j % 2) * z_skew)));
+    const int f = g.append_face(face);
+    if (f % 3 == 0)
+      g.set_face_colour(f, colour_value(f % 11));
+    else if (f % 3 == 1)
+      g.set_face_colour(f, rgba(f % 256, 9, 200));
+  };
+  for (int i = 0; i < cells; i++) {
+    const double x = 3.0 * i;
+    add({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, x, 0);
+    add(regular_polygon(5, 2), x, 0);
+    add({{0, 0}, {4, 0}, {4, 3}, {2, 1}, {0, 3}}, x, 0);
+    add({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, x, 0.25);
+    add({{0, 0}, {1, 0}, {0, 1}}, x, 0);
+    add({{0, 0}, {1, 0}}, x, 0);
+  }
+  g.append_vertex(coord3(std::nan(""), 0, 0));
+  const int n = static_cast<int>(g.view_vertices().size());
+  g.append_face({0, 1, n - 1, 2});
+  return g;
+}
+
+bool same_bits(const std::vector<coord3> &a, const std::vector<coord3> &b)
+{
+  return a.size() == b.size() &&
+         std::memcmp(a.data(), b.data(), a.size() * sizeof(coord3)) == 0;
+}
+
+} // namespace
+
+// One thread takes the faces in one range here, more threads in many.
+TEST(Triangulate, ThreadsGiveTheSameResultAsOne)
+{
+  for (const colour_value new_col : {colour_value(), colour_value(4)}) {
+    SCOPED_TRACE(new_col.is_set() ? "diagonals added" : "no diagonals");
+    col_geom_v one = many_faces(400);
+    std::vector<int> map_one;
+    char msg_one[MSG_SZ];
+    triangulate_faces(one, new_col, GLU_TESS_WINDING_NONZERO, &map_one,
+                      msg_one, 1);
+    // the fixture must reach the tessellator's added points and its errors
+    ASSERT_GT(one.view_vertices().size(),
+              many_faces(400).view_vertices().size());
+    EXPECT_STREQ(msg_one, "triangulating face 2400: a coordinate is not a "
+                          "number, face dropped");
+    for (int threads : {2, 3, 8, 0}) {
+      SCOPED_TRACE(threads);
+      col_geom_v many = many_faces(400);
+      std::vector<int> map_many;
+      char msg_many[MSG_SZ];
+      triangulate_faces(many, new_col, GLU_TESS_WINDING_NONZERO, &map_many,
+                        msg_many, threads);
+      EXPECT_TRUE(same_bits(many.view_vertices(), one.view_vertices()));
+      EXPECT_TRUE(many.view_faces() == one.view_faces());
+      EXPECT_TRUE(many.view_edges() == one.view_edges());
+      EXPECT_TRUE(many.vertex_colours() == one.vertex_colours());
+      EXPECT_TRUE(many.edge_colours() == one.edge_colours());
+      EXPECT_TRUE(many.face_colours() == one.face_colours());
+      EXPECT_EQ(map_many, map_one);
+      EXPECT_STREQ(msg_many, msg_one);
+    }
+  }
+}
+
+TEST(Triangulate, FaceNamingNoVertexIsDroppedWithAWarning)
+{
+  col_geom_v g = planar_face({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+  g.append_face({0, 1, 2, 7});
+  char msg[MSG_SZ];
+  triangulate_faces(g, colour_value(), GLU_TESS_WINDING_NONZERO, nullptr, msg);
+  EXPECT_EQ(g.view_faces().size(), 2u); // the square's two triangles
+  EXPECT_STREQ(msg, "triangulating face 1: a vertex index is out of range, "
+                    "face dropped");
 }

@@ -28,6 +28,7 @@
 #include "app/lib3ds_adapter.h"
 #include "base/msg_buf.h"
 #include "geometry/geom_if.h"
+#include "geometry/triangulate.h"
 #include "tests/johnson_facts.h"
 #include "tests/std_poly_rows.h"
 #include "tests/threeds_reader.h"
@@ -517,8 +518,8 @@ TEST_F(vornel_run, built_in_names_give_their_models)
     int euler;
     double area; // NaN: not checked
   } cases[] = {
-      {"cube", 8, 12, 2, NAN},
-      {"snub cube", 24, 32 + 6 * 2, 2, NAN},
+      {"cube", 8, 12, 2, 6},
+      {"snub cube", 24, 32 + 6 * 2, 2, 32 * t + 6},
       {"cube_d", 6, 8, 2, NAN},
       {"ico_d", 20, 12 * 3, 2, NAN},
       {"rd", 14, 12 * 2, 2, NAN},
@@ -1051,6 +1052,82 @@ TEST(build_3ds, geometries_outside_the_converters_reach)
   g.append_face({0, 1, 4});
   EXPECT_EQ(build_3ds_file(g, msg), nullptr);
   EXPECT_STREQ(msg, "face 3: vertex index 4 is not in range 0 to 3");
+}
+
+// The converter's one-pass image holds the same bytes as triangulating,
+// building the file object and writing it, on geometries that take both
+// the one-mesh and the split layouts.
+TEST(build_3ds, image_in_one_pass_matches_the_file_object)
+{
+  std::vector<geom_v> geoms(4);
+  // Small: a square, a star whose sides cross (new vertices), a triangle,
+  // faces of two and one entries, and a face with a coordinate that is not
+  // a number (a warning, no triangles).
+  geom_v &small = geoms[0];
+  for (int i = 0; i < 4; i++)
+    small.append_vertex(coord3(i % 2, i / 2, 0));
+  for (int i = 0; i < 5; i++)
+    small.append_vertex(coord3(std::cos(1.2566 * i), std::sin(1.2566 * i), 1));
+  small.append_vertex(coord3(std::nan(""), 0, 0));
+  small.append_face({0, 1, 3, 2});
+  small.append_face({4, 6, 8, 5, 7});
+  small.append_face({0, 1, 2});
+  small.append_face({0, 1});
+  small.append_face({3});
+  small.append_face({0, 1, 9, 2});
+  // More triangles than one mesh holds.
+  geom_v &many = geoms[1];
+  for (int i = 0; i < 70000; i++) {
+    many.append_vertex(coord3(i, 0, 0));
+    many.append_vertex(coord3(i, 1, 0));
+    many.append_face({2 * i, 2 * i + 1, (2 * i + 2) % 140000});
+  }
+  // More vertices than one mesh holds, and no faces.
+  for (int i = 0; i < 66000; i++)
+    geoms[2].append_vertex(coord3(i, i, i));
+  // Nothing at all.
+
+  for (size_t k = 0; k < geoms.size(); k++) {
+    SCOPED_TRACE(k);
+    geom_v tri = geoms[k];
+    char warn_a[MSG_SZ], warn_b[MSG_SZ], msg[MSG_SZ];
+    triangulate_faces(tri, colour_value(), GLU_TESS_WINDING_NONZERO, nullptr,
+                      warn_a);
+    l3ds_file_ptr file = build_3ds_file(tri, msg);
+    ASSERT_NE(file, nullptr) << msg;
+    std::vector<unsigned char> expected, got;
+    std::string why;
+    ASSERT_TRUE(l3ds_file_write_memory(file.get(), expected, why)) << why;
+
+    ASSERT_TRUE(build_3ds_image(geoms[k], got, warn_b, msg)) << msg;
+    EXPECT_STREQ(warn_b, warn_a);
+    EXPECT_TRUE(got == expected);
+    EXPECT_TRUE(geoms[k].view_faces().empty());
+    EXPECT_EQ(geoms[k].view_vertices().size(), tri.view_vertices().size());
+
+    // Triangles: 2 of the square, 8 of the star's ten-sided outline (five
+    // corners made where its sides cross), 1; then every one of 70000.
+    const size_t faces[] = {11, 70000, 0, 0};
+    const threeds::file f = threeds::read(got);
+    ASSERT_TRUE(f.ok) << f.err;
+    size_t n = 0;
+    for (const auto &m : f.meshes)
+      n += m.faces.size();
+    EXPECT_EQ(n, faces[k]);
+    if (k == 0) {
+      EXPECT_EQ(f.meshes[0].verts.size(), 15u);
+    }
+  }
+
+  geom_v bad;
+  for (int i = 0; i < 4; i++)
+    bad.append_vertex(coord3(i, i * i, 0));
+  bad.append_face({0, 1, 2});
+  bad.append_face({0, 1, 2, 9});
+  std::vector<unsigned char> bytes;
+  char warn[MSG_SZ], msg[MSG_SZ];
+  EXPECT_FALSE(build_3ds_image(bad, bytes, warn, msg));
+  EXPECT_STREQ(msg, "face 1: vertex index 9 is not in range 0 to 3");
 }
 
 // Built-in Johnson solid names become closed, outward triangle meshes: a

@@ -1,0 +1,272 @@
+#include "app/build_3ds.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/lib3ds_adapter.h"
+#include "app/mesh_split.h"
+#include "base/msg_buf.h"
+#include "geometry/geom_if.h"
+#include "geometry/triangulate.h"
+
+namespace {
+
+enum : unsigned {
+  chunk_main = 0x4D4D,
+  chunk_editor = 0x3D3D,
+  chunk_object = 0x4000,
+  chunk_trimesh = 0x4100,
+};
+
+unsigned get_u16(const std::vector<unsigned char> &b, size_t at)
+{
+  return b[at] | (b[at + 1] << 8);
+}
+
+size_t get_u32(const std::vector<unsigned char> &b, size_t at)
+{
+  return size_t(b[at]) | (size_t(b[at + 1]) << 8) | (size_t(b[at + 2]) << 16) |
+         (size_t(b[at + 3]) << 24);
+}
+
+void put_u32(std::vector<unsigned char> &b, size_t at, size_t v)
+{
+  for (int i = 0; i < 4; i++)
+    b[at + i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+// The chunk of the given id among the children of [from, to), or npos.
+size_t find_child(const std::vector<unsigned char> &b, size_t from, size_t to,
+                  unsigned id)
+{
+  for (size_t p = from; p + 6 <= to;) {
+    const size_t len = get_u32(b, p + 2);
+    if (len < 6 || p + len > to)
+      return std::string::npos;
+    if (get_u16(b, p) == id)
+      return p;
+    p += len;
+  }
+  return std::string::npos;
+}
+
+// The file image: the skeleton (every mesh without vertices or faces, and
+// the nodes) as the file writer gives it, with each mesh's own chunk, made
+// and written one mesh at a time, in place of its empty one.
+bool splice_meshes(const std::vector<unsigned char> &skel,
+                   std::vector<std::vector<unsigned char>> &meshes,
+                   std::vector<unsigned char> &out, char *errmsg)
+{
+  const auto bad = [&]() {
+    return fail_msg(errmsg, "could not save 3ds file: unexpected layout");
+  };
+  if (skel.size() < 6 || get_u16(skel, 0) != chunk_main)
+    return bad();
+  const size_t ed = find_child(skel, 6, skel.size(), chunk_editor);
+  if (ed == std::string::npos)
+    return bad();
+  const size_t ed_end = ed + get_u32(skel, ed + 2);
+
+  struct place {
+    size_t object, trimesh, trimesh_end;
+  };
+  std::vector<place> places;
+  for (size_t p = ed + 6; p + 6 <= ed_end;) {
+    const size_t len = get_u32(skel, p + 2);
+    if (len < 6 || p + len > ed_end)
+      return bad();
+    if (get_u16(skel, p) == chunk_object) {
+      const void *nul = std::memchr(&skel[p + 6], 0, len - 6);
+      if (!nul)
+        return bad();
+      const size_t kids = static_cast<const unsigned char *>(nul) - &skel[0] + 1;
+      const size_t tri = find_child(skel, kids, p + len, chunk_trimesh);
+      if (tri == std::string::npos)
+        return bad();
+      places.push_back({p, tri, tri + get_u32(skel, tri + 2)});
+    }
+    p += len;
+  }
+  if (places.size() != meshes.size())
+    return bad();
+
+  size_t total = skel.size();
+  for (size_t k = 0; k < places.size(); k++)
+    total += meshes[k].size() - (places[k].trimesh_end - places[k].trimesh);
+  if (total > UINT32_MAX)
+    return fail_msg(errmsg,
+                    "could not save 3ds file: 3ds data larger than 4 GiB");
+  out.clear();
+  out.reserve(total);
+  size_t from = 0;
+  for (size_t k = 0; k < places.size(); k++) {
+    const place &pl = places[k];
+    const size_t obj_at = out.size() + (pl.object - from);
+    out.insert(out.end(), skel.begin() + from, skel.begin() + pl.trimesh);
+    const size_t grow = meshes[k].size() - (pl.trimesh_end - pl.trimesh);
+    put_u32(out, obj_at + 2, get_u32(skel, pl.object + 2) + grow);
+    out.insert(out.end(), meshes[k].begin(), meshes[k].end());
+    std::vector<unsigned char>().swap(meshes[k]);
+    from = pl.trimesh_end;
+  }
+  out.insert(out.end(), skel.begin() + from, skel.end());
+  const size_t grow = out.size() - skel.size();
+  put_u32(out, 2, out.size());
+  put_u32(out, ed + 2, get_u32(skel, ed + 2) + grow);
+  return true;
+}
+
+// Triangles of the faces of geom in face order, split on threads, each
+// face released once used.
+class face_stream {
+  geom_if &geom;
+  face_tessellator ftess;
+  std::vector<GLdouble> coords;
+  int err_faces = 0, first_err_face = -1, first_err = 0;
+
+public:
+  explicit face_stream(geom_if &geom) : geom(geom) {}
+
+  // Calls tri(a, b, c) for every triangle in face order; false, with a
+  // message, at a face with an index that names no vertex or when tri
+  // fails.
+  template <typename Tri> bool run(Tri tri, char *errmsg)
+  {
+    std::vector<std::vector<int>> &faces = geom.face_store();
+    const auto join = [&](size_t i, const face_split &split) {
+      std::vector<int> face;
+      face.swap(faces[i]);
+      if (face.size() < 3)
+        return true;
+      const int nverts = static_cast<int>(geom.view_vertices().size());
+      for (int v : face)
+        if (v < 0 || v >= nverts)
+          return fail_msg(errmsg,
+                          "face %d: vertex index %d is not in range 0 to %d",
+                          static_cast<int>(i), v, nverts - 1);
+      if (face.size() == 3)
+        return tri(face[0], face[1], face[2]);
+      tess_polygon_data data;
+      data.geometry = &geom;
+      if (split.done) {
+        for (size_t k = 0; k < split.point_count; k++)
+          geom.append_vertex(split.points[k]);
+        data.triangle_indices.assign(split.tris, split.tris + split.tri_count);
+        for (int &idx : data.triangle_indices)
+          if (idx < 0)
+            idx = nverts + (-1 - idx);
+        data.error = split.error;
+      }
+      else // an index of a point that an earlier face made
+        tessellate_face(ftess.get_tess(), face, coords, data);
+      if (data.error && !err_faces++) {
+        first_err_face = static_cast<int>(i);
+        first_err = data.error;
+      }
+      const std::vector<int> &t = data.triangle_indices;
+      for (size_t j = 0; j + 2 < t.size(); j += 3)
+        if (!tri(t[j], t[j + 1], t[j + 2]))
+          return false;
+      return true;
+    };
+    if (!tessellate_faces(geom.view_vertices(), faces,
+                          GLU_TESS_WINDING_NONZERO, 0, join))
+      return false;
+    geom.clear_face_list();
+    std::vector<std::vector<int>>().swap(faces);
+    return true;
+  }
+
+  void warning(char *warnmsg) const
+  {
+    clear_msg(warnmsg);
+    triangulation_warning(warnmsg, err_faces, first_err_face, first_err);
+  }
+};
+
+} // namespace
+
+bool build_3ds_image(geom_if &geom, std::vector<unsigned char> &bytes,
+                     char *warnmsg, char *errmsg)
+{
+  clear_msg(warnmsg);
+  clear_msg(errmsg);
+  bytes.clear();
+  const auto vertex = [&](int i) -> const coord3 & {
+    return geom.vertex_at(i);
+  };
+
+  // Each mesh is written to its own chunk as soon as it is complete.
+  std::vector<std::vector<unsigned char>> chunks;
+  const auto write_mesh = [&](l3ds_mesh_ptr mesh) {
+    if (!mesh)
+      return false;
+    std::string why;
+    chunks.emplace_back();
+    if (!l3ds_mesh_write_memory(mesh.get(), chunks.back(), why))
+      return fail_msg(errmsg, "could not save 3ds file: %s", why.c_str());
+    return true;
+  };
+  mesh_splitter split(geom.view_vertices(), write_mesh, errmsg);
+
+  // The first triangles wait: a geometry that fits one mesh keeps its
+  // vertices in order, unsplit.
+  std::vector<int> first;
+  bool splitting = false;
+  const auto to_splitter = [&]() {
+    splitting = true;
+    for (size_t j = 0; j < first.size(); j += 3)
+      if (!split.add(first[j], first[j + 1], first[j + 2]))
+        return false;
+    std::vector<int>().swap(first);
+    return true;
+  };
+  face_stream stream(geom);
+  const bool streamed = stream.run(
+      [&](int a, int b, int c) {
+        if (splitting)
+          return split.add(a, b, c);
+        first.insert(first.end(), {a, b, c});
+        return first.size() <= 3 * size_t(max_3ds_mesh_elems) || to_splitter();
+      },
+      errmsg);
+  stream.warning(warnmsg);
+  if (!streamed)
+    return false;
+
+  const int nverts = static_cast<int>(geom.view_vertices().size());
+  bool ok;
+  if (!splitting && nverts <= max_3ds_mesh_elems)
+    ok = write_mesh(make_mesh(0, nverts, vertex,
+                              static_cast<int>(first.size() / 3),
+                              [&](int i, Lib3dsWord *pts) {
+                                for (int j = 0; j < 3; j++)
+                                  pts[j] = static_cast<Lib3dsWord>(
+                                      first[3 * i + j]);
+                              },
+                              errmsg));
+  else
+    ok = (splitting || to_splitter()) && split.finish(nverts);
+  if (!ok)
+    return false;
+
+  // The skeleton: every mesh by name only, and the nodes.
+  l3ds_file_ptr file(lib3ds_file_new());
+  if (!file)
+    return fail_msg(errmsg, "out of memory");
+  file->frames = 360;
+  for (size_t k = 0; k < chunks.size(); k++) {
+    l3ds_mesh_ptr mesh = make_mesh(
+        static_cast<int>(k), 0, vertex, 0, [](int, Lib3dsWord *) {}, errmsg);
+    if (!mesh || !attach_mesh(file.get(), std::move(mesh), errmsg))
+      return false;
+  }
+  std::vector<unsigned char> skel;
+  std::string why;
+  if (!l3ds_file_write_memory(file.get(), skel, why))
+    return fail_msg(errmsg, "could not save 3ds file: %s", why.c_str());
+  return splice_meshes(skel, chunks, bytes, errmsg);
+}

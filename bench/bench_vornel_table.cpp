@@ -1,0 +1,219 @@
+// The converter beside a general model converter ("assimp export", when
+// installed) on generated inputs, measured as a user would: each input is
+// converted by both programs in turn, seven pairs, and the counters give
+// the medians. time_ratio is the median over the pairs of vornel's time
+// over the other's, mem_ratio the same for the peak resident memory.
+//
+// Goals (time_ratio): triangle torus of 60,000 vertices <= 0.20, quad
+// torus of 60,000 quads <= 0.40, 22,000 convex 9-gons and 5,000 convex
+// 40-gons <= 0.40, 20,000 star polygons <= 0.80, triangle torus of 300,000
+// vertices <= 0.20; mem_ratio <= 0.5 on each.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "run_program.h"
+
+namespace {
+
+std::string table_dir;
+std::vector<std::string> made_files;
+
+void remove_table_dir()
+{
+  for (const std::string &f : made_files)
+    unlink(f.c_str());
+  rmdir(table_dir.c_str());
+}
+
+// A new file of the work folder, removed at exit.
+std::string work_file(const std::string &name)
+{
+  if (table_dir.empty()) {
+    char tmpl[] = "/tmp/vornel_table_XXXXXX";
+    table_dir = mkdtemp(tmpl) ? tmpl : "/tmp";
+    atexit(remove_table_dir);
+  }
+  made_files.push_back(table_dir + "/" + name);
+  return made_files.back();
+}
+
+// A torus grid of nu by nv vertices, each cell a quadrilateral or two
+// triangles.
+std::string torus_file(const std::string &name, int nu, int nv, bool quads)
+{
+  const std::string path = work_file(name);
+  FILE *f = fopen(path.c_str(), "w");
+  if (!f)
+    return std::string();
+  fprintf(f, "OFF\n%d %d 0\n", nu * nv, (quads ? 1 : 2) * nu * nv);
+  for (int i = 0; i < nu; i++)
+    for (int j = 0; j < nv; j++) {
+      const double a = 2 * M_PI * i / nu, b = 2 * M_PI * j / nv;
+      fprintf(f, "%.9g %.9g %.9g\n", (3 + cos(b)) * cos(a),
+              (3 + cos(b)) * sin(a), sin(b));
+    }
+  for (int i = 0; i < nu; i++)
+    for (int j = 0; j < nv; j++) {
+      const int p00 = i * nv + j, p01 = i * nv + (j + 1) % nv,
+                p10 = ((i + 1) % nu) * nv + j,
+                p11 = ((i + 1) % nu) * nv + (j + 1) % nv;
+      if (quads)
+        fprintf(f, "4 %d %d %d %d\n", p00, p10, p11, p01);
+      else
+        fprintf(f, "3 %d %d %d\n3 %d %d %d\n", p00, p10, p11, p00, p11, p01);
+    }
+  fclose(f);
+  return path;
+}
+
+// count polygons side by side, each of its own vertices, their sizes and
+// steps taken in turn from shapes ({n, 1} convex, {n, 2} a star).
+std::string polygons_file(const std::string &name, int count,
+                          const std::vector<std::pair<int, int>> &shapes)
+{
+  const std::string path = work_file(name);
+  FILE *f = fopen(path.c_str(), "w");
+  if (!f)
+    return std::string();
+  long nverts = 0;
+  for (int k = 0; k < count; k++)
+    nverts += shapes[k % shapes.size()].first;
+  fprintf(f, "OFF\n%ld %d 0\n", nverts, count);
+  for (int k = 0; k < count; k++) {
+    const int n = shapes[k % shapes.size()].first;
+    const int step = shapes[k % shapes.size()].second;
+    const double cx = 3.0 * (k % 200), cy = 3.0 * (k / 200);
+    for (int i = 0; i < n; i++) {
+      const double a = 2 * M_PI * ((i * step) % n) / n + 0.1 * k;
+      fprintf(f, "%.9g %.9g %.9g\n", cx + cos(a), cy + sin(a), 0.01 * k);
+    }
+  }
+  long first = 0;
+  for (int k = 0; k < count; k++) {
+    const int n = shapes[k % shapes.size()].first;
+    fprintf(f, "%d", n);
+    for (int i = 0; i < n; i++)
+      fprintf(f, " %ld", first + i);
+    fputc('\n', f);
+    first += n;
+  }
+  fclose(f);
+  return path;
+}
+
+double median(std::vector<double> v)
+{
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void paired_runs(benchmark::State &state, const std::string &input)
+{
+  if (input.empty()) {
+    state.SkipWithError("cannot write the input file");
+    return;
+  }
+  const bool peer = system("command -v assimp >/dev/null 2>&1") == 0;
+  const std::string ours_out = work_file("vornel.3ds");
+  const std::string peer_out = work_file("assimp.3ds");
+  std::vector<double> ours_s, peer_s, time_ratio, ours_kb, peer_kb, mem_ratio;
+  for (auto _ : state) {
+    for (int pair = 0; pair < 7; pair++) {
+      long rss = 0;
+      double t = 0;
+      if (!run({program_dir() + "/vornel", input, "-o", ours_out}, rss, &t)) {
+        state.SkipWithError("vornel failed");
+        return;
+      }
+      ours_s.push_back(t);
+      ours_kb.push_back(double(rss));
+      if (!peer)
+        continue;
+      if (!run({"assimp", "export", input, peer_out}, rss, &t)) {
+        // its OFF reader drops faces of more than nine vertices, and
+        // fails when no face is left
+        state.SetLabel("assimp export fails on this input");
+        peer_s.clear();
+        break;
+      }
+      peer_s.push_back(t);
+      peer_kb.push_back(double(rss));
+      time_ratio.push_back(ours_s.back() / t);
+      mem_ratio.push_back(ours_kb.back() / double(rss));
+    }
+  }
+  struct stat st;
+  if (stat(input.c_str(), &st) == 0)
+    state.counters["input_MB"] = double(st.st_size) / 1e6;
+  state.counters["vornel_ms"] = 1e3 * median(ours_s);
+  state.counters["vornel_kb"] = median(ours_kb);
+  if (!peer)
+    state.SetLabel("assimp is not installed");
+  if (peer_s.empty())
+    return;
+  state.counters["assimp_ms"] = 1e3 * median(peer_s);
+  state.counters["assimp_kb"] = median(peer_kb);
+  state.counters["time_ratio"] = median(time_ratio);
+  state.counters["mem_ratio"] = median(mem_ratio);
+}
+
+void BM_pair_triangle_torus_60k(benchmark::State &state)
+{
+  static const std::string in = torus_file("tri60k.off", 240, 250, false);
+  paired_runs(state, in);
+}
+
+void BM_pair_quad_torus_60k(benchmark::State &state)
+{
+  static const std::string in = torus_file("quad60k.off", 240, 250, true);
+  paired_runs(state, in);
+}
+
+void BM_pair_convex_9gons_22k(benchmark::State &state)
+{
+  static const std::string in = polygons_file("nine.off", 22000, {{9, 1}});
+  paired_runs(state, in);
+}
+
+void BM_pair_convex_40gons_5k(benchmark::State &state)
+{
+  static const std::string in = polygons_file("forty.off", 5000, {{40, 1}});
+  paired_runs(state, in);
+}
+
+void BM_pair_star_polygons_20k(benchmark::State &state)
+{
+  static const std::string in =
+      polygons_file("stars.off", 20000, {{5, 2}, {7, 2}});
+  paired_runs(state, in);
+}
+
+void BM_pair_triangle_torus_300k(benchmark::State &state)
+{
+  static const std::string in = torus_file("tri300k.off", 600, 500, false);
+  paired_runs(state, in);
+}
+
+// One pass over each input, its seven pairs inside.
+#define PAIRED(fn)                                                             \
+  BENCHMARK(fn)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime()
+PAIRED(BM_pair_triangle_torus_60k);
+PAIRED(BM_pair_quad_torus_60k);
+PAIRED(BM_pair_convex_9gons_22k);
+PAIRED(BM_pair_convex_40gons_5k);
+PAIRED(BM_pair_star_polygons_20k);
+PAIRED(BM_pair_triangle_torus_300k);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,58 @@
+#ifndef QUORLEN_BENCH_RUN_PROGRAM_H
+#define QUORLEN_BENCH_RUN_PROGRAM_H
+
+// Running a program as a user would, for the end-to-end benchmarks: its
+// wall time and its peak resident memory.
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// The folder above this benchmark's own (build/bench -> build).
+inline std::string program_dir()
+{
+  char buf[4096];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
+  if (n <= 0)
+    return ".";
+  std::string p(buf, size_t(n));
+  p = p.substr(0, p.rfind('/')); // build/bench
+  return p.substr(0, p.rfind('/'));
+}
+
+// Runs args with its output discarded; false when it fails. rss_kb gets
+// the child's peak resident size, seconds (when given) its wall time.
+inline bool run(const std::vector<std::string> &args, long &rss_kb,
+                double *seconds = nullptr)
+{
+  const auto t0 = std::chrono::steady_clock::now();
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (!freopen("/dev/null", "w", stdout) ||
+        !freopen("/dev/null", "w", stderr))
+      _exit(126);
+    std::vector<char *> argv;
+    for (const auto &a : args)
+      argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  int st = 0;
+  rusage ru{};
+  if (wait4(pid, &st, 0, &ru) != pid)
+    return false;
+  if (seconds)
+    *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() -
+                                             t0)
+                   .count();
+  rss_kb = ru.ru_maxrss;
+  return WIFEXITED(st) && WEXITSTATUS(st) == 0;
+}
+
+#endif
