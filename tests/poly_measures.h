@@ -157,6 +157,19 @@ inline double worst_nonplanarity(const geom_if &g)
   return worst;
 }
 
+// The same faces, and vertices that agree in order to within eps.
+inline bool same_geometry(const geom_if &a, const geom_if &b,
+                          double eps = 1e-12)
+{
+  if (a.view_vertices().size() != b.view_vertices().size() ||
+      a.view_faces() != b.view_faces())
+    return false;
+  for (size_t i = 0; i < a.view_vertices().size(); i++)
+    if ((a.vertex_at((int)i) - b.vertex_at((int)i)).len() > eps)
+      return false;
+  return true;
+}
+
 inline double axis_distance(const coord3 &p) { return std::hypot(p.x, p.y); }
 
 } // namespace poly_measures

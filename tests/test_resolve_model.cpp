@@ -99,18 +99,8 @@ struct built {
   }
 };
 
-bool same_geometry(const geom_if &a, const geom_if &b)
-{
-  if (a.view_vertices().size() != b.view_vertices().size() ||
-      a.view_faces() != b.view_faces())
-    return false;
-  for (size_t i = 0; i < a.view_vertices().size(); i++)
-    if ((a.vertex_at(int(i)) - b.vertex_at(int(i))).len() > 1e-12)
-      return false;
-  return true;
-}
-
 using poly_measures::edge_count;
+using poly_measures::same_geometry;
 
 // The convex entries of the uniform table: the Platonic and Archimedean
 // solids, the pentagonal prism and antiprism.

@@ -8,6 +8,7 @@
 #include "geometry/geom_if.h"
 #include "models/families.h"
 #include "models/uniform.h"
+#include "tests/poly_measures.h"
 #include "tests/uniform_facts.h"
 
 namespace {
@@ -97,15 +98,7 @@ std::string as_model_word(std::string text)
   return text;
 }
 
-bool same_vertices(const geom_if &a, const geom_if &b)
-{
-  if (a.view_vertices().size() != b.view_vertices().size())
-    return false;
-  for (size_t i = 0; i < a.view_vertices().size(); i++)
-    if ((a.vertex_at(int(i)) - b.vertex_at(int(i))).len() > 1e-12)
-      return false;
-  return a.view_faces() == b.view_faces();
-}
+using poly_measures::same_geometry;
 
 // Each entry's number, name and symbol give one model, of unit edge, with
 // every vertex at one distance from the centre.
@@ -137,7 +130,7 @@ TEST(make_uniform_model, every_entry_by_number_name_and_symbol)
           "u_" + as_model_word(list.entries[i].wythoff)}) {
       made m = make(other);
       ASSERT_EQ(m.ret, 0) << other;
-      EXPECT_TRUE(same_vertices(g, m.geom)) << other;
+      EXPECT_TRUE(same_geometry(g, m.geom)) << other;
     }
   }
 }
