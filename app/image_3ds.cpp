@@ -1,5 +1,6 @@
 #include "app/build_3ds.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -139,6 +140,8 @@ public:
   template <typename Tri> bool run(Tri tri, char *errmsg)
   {
     std::vector<std::vector<int>> &faces = geom.face_store();
+    if (triangles_only(faces))
+      return run_triangles(tri, errmsg);
     const auto join = [&](size_t i, const face_split &split) {
       std::vector<int> face;
       face.swap(faces[i]);
@@ -183,6 +186,37 @@ public:
     return true;
   }
 
+  // No face of more than three entries: nothing for the tessellator.
+  static bool triangles_only(const std::vector<std::vector<int>> &faces)
+  {
+    return std::none_of(faces.begin(), faces.end(),
+                        [](const std::vector<int> &f) { return f.size() > 3; });
+  }
+
+  // run() for a geometry of triangles only, without the tessellator's
+  // per-face hand-over.
+  template <typename Tri> bool run_triangles(Tri tri, char *errmsg)
+  {
+    std::vector<std::vector<int>> &faces = geom.face_store();
+    const int nverts = static_cast<int>(geom.view_vertices().size());
+    for (size_t i = 0; i < faces.size(); i++) {
+      std::vector<int> face;
+      face.swap(faces[i]);
+      if (face.size() < 3)
+        continue;
+      for (int v : face)
+        if (v < 0 || v >= nverts)
+          return fail_msg(errmsg,
+                          "face %d: vertex index %d is not in range 0 to %d",
+                          static_cast<int>(i), v, nverts - 1);
+      if (!tri(face[0], face[1], face[2]))
+        return false;
+    }
+    geom.clear_face_list();
+    std::vector<std::vector<int>>().swap(faces);
+    return true;
+  }
+
   void warning(char *warnmsg) const
   {
     clear_msg(warnmsg);
@@ -190,31 +224,61 @@ public:
   }
 };
 
-// Writes each mesh to its chunk on a thread of its own, so that one mesh is
-// written while the next is made; one waits at the most, and each is freed
-// as soon as it is written.
+// Writes each mesh to its chunk on a thread of its own, so that meshes are
+// written while the next are made; at most max_waiting wait (one unless
+// more are asked for), and each is freed as soon as it is written. A mesh
+// given by its recipe is made on its thread as well.
 class mesh_writer {
   struct job {
     l3ds_mesh_ptr mesh;
+    mesh_recipe recipe;
+    const std::vector<coord3> *verts = nullptr; // set: make from recipe
     std::vector<unsigned char> bytes;
     std::string why;
+    char msg[MSG_SZ] = {};
     bool ok = false;
     std::thread worker;
 
     void write()
     {
+      if (verts) {
+        mesh = make_mesh(recipe, *verts, msg);
+        mesh_recipe().tris.swap(recipe.tris);
+        std::vector<int>().swap(recipe.used);
+        if (!mesh)
+          return;
+      }
       ok = l3ds_mesh_write_memory(mesh.get(), bytes, why);
       mesh.reset();
     }
   };
   std::deque<job> jobs; // a deque: a job stays in place while others come
   size_t joined = 0;
+  size_t max_waiting = 1;
 
   void join_next()
   {
     job &j = jobs[joined++];
     if (j.worker.joinable())
       j.worker.join();
+  }
+
+  job &new_job()
+  {
+    while (jobs.size() - joined >= max_waiting)
+      join_next();
+    jobs.emplace_back();
+    return jobs.back();
+  }
+
+  void start(job &j)
+  {
+    try {
+      j.worker = std::thread([&j] { j.write(); });
+    }
+    catch (const std::system_error &) {
+      j.write(); // no thread to be had: here, then
+    }
   }
 
 public:
@@ -227,19 +291,22 @@ public:
       join_next();
   }
 
+  void set_max_waiting(size_t n) { max_waiting = std::max<size_t>(1, n); }
+
   void add(l3ds_mesh_ptr mesh)
   {
-    if (joined < jobs.size())
-      join_next();
-    jobs.emplace_back();
-    job &j = jobs.back();
+    job &j = new_job();
     j.mesh = std::move(mesh);
-    try {
-      j.worker = std::thread([&j] { j.write(); });
-    }
-    catch (const std::system_error &) {
-      j.write(); // no thread to be had: here, then
-    }
+    start(j);
+  }
+
+  // verts must stay unchanged until finish().
+  void add(mesh_recipe &&recipe, const std::vector<coord3> &verts)
+  {
+    job &j = new_job();
+    j.recipe = std::move(recipe);
+    j.verts = &verts;
+    start(j);
   }
 
   // The chunks in order, once all are written; false with the first
@@ -249,6 +316,8 @@ public:
     while (joined < jobs.size())
       join_next();
     for (job &j : jobs) {
+      if (!j.ok && *j.msg)
+        return fail_msg(errmsg, "%s", j.msg);
       if (!j.ok)
         return fail_msg(errmsg, "could not save 3ds file: %s", j.why.c_str());
       chunks.push_back(std::move(j.bytes));
@@ -279,12 +348,35 @@ bool build_3ds_image(geom_if &geom, std::vector<unsigned char> &bytes,
     writer.add(std::move(mesh));
     return true;
   };
-  mesh_splitter split(geom.view_vertices(), write_mesh, errmsg);
-
   // The first triangles wait: a geometry that fits one mesh keeps its
   // vertices in order, unsplit.
   std::vector<int> first;
   bool splitting = false;
+  // Triangles only: the vertex and triangle counts are known now, and a
+  // geometry too large for one mesh goes to the splitter from the start.
+  // No vertex is added, so the meshes can be made on the writing threads,
+  // several at once.
+  const std::vector<std::vector<int>> &faces = geom.face_store();
+  const bool tris_only = face_stream::triangles_only(faces);
+  if (tris_only) {
+    const size_t ntris =
+        std::count_if(faces.begin(), faces.end(),
+                      [](const std::vector<int> &f) { return f.size() == 3; });
+    splitting = geom.view_vertices().size() > size_t(max_3ds_mesh_elems) ||
+                ntris > size_t(max_3ds_mesh_elems);
+    if (!splitting)
+      first.reserve(3 * ntris);
+    writer.set_max_waiting(
+        std::min(4u, std::max(1u, std::thread::hardware_concurrency())));
+  }
+  const std::vector<coord3> &verts = geom.view_vertices();
+  const auto write_recipe = [&](mesh_recipe &&recipe) {
+    writer.add(std::move(recipe), verts);
+    return true;
+  };
+  mesh_splitter split =
+      tris_only ? mesh_splitter(verts, write_recipe, errmsg)
+                : mesh_splitter(verts, write_mesh, errmsg);
   const auto to_splitter = [&]() {
     splitting = true;
     for (size_t j = 0; j < first.size(); j += 3)

@@ -154,6 +154,22 @@ size_t sink_read(void *, void *, size_t) { return 0; }
 size_t sink_write(void *self, const void *buffer, size_t size)
 {
   mem_sink *s = static_cast<mem_sink *>(self);
+  // Nearly every write is one 2- or 4-byte value at the end of the data,
+  // with room left: copy it without the general checks or a library call.
+  const size_t at = static_cast<size_t>(s->pos);
+  if (at == s->len && s->data->size() - at >= 4 && !s->failed) {
+    unsigned char *to = s->data->data() + at;
+    if (size == 4) {
+      std::memcpy(to, buffer, 4);
+      s->pos = static_cast<long>(s->len = at + 4);
+      return 4;
+    }
+    if (size == 2) {
+      std::memcpy(to, buffer, 2);
+      s->pos = static_cast<long>(s->len = at + 2);
+      return 2;
+    }
+  }
   if (s->failed || size == 0)
     return 0;
   const size_t pos = static_cast<size_t>(s->pos);

@@ -19,11 +19,7 @@ std::string mesh_name(int mesh_no)
   return name;
 }
 
-l3ds_mesh_ptr make_mesh(int mesh_no, int nverts,
-                        const std::function<const coord3 &(int)> &vert,
-                        int nfaces,
-                        const std::function<void(int, Lib3dsWord *)> &face,
-                        char *errmsg)
+l3ds_mesh_ptr new_mesh(int mesh_no, int nverts, int nfaces, char *errmsg)
 {
   l3ds_mesh_ptr mesh(lib3ds_mesh_new(mesh_name(mesh_no).c_str()));
   if (!mesh || !l3ds_mesh_resize_vertices(mesh.get(), nverts, true, false) ||
@@ -31,15 +27,21 @@ l3ds_mesh_ptr make_mesh(int mesh_no, int nverts,
     fail_msg(errmsg, "out of memory");
     return nullptr;
   }
-  for (int i = 0; i < nverts; i++) {
-    const coord3 &p = vert(i);
-    Lib3dsVector v = {static_cast<float>(p[0]), static_cast<float>(p[1]),
-                      static_cast<float>(p[2])};
-    lib3ds_vector_copy(mesh->pointL[i].pos, v);
-  }
-  for (int i = 0; i < nfaces; i++)
-    face(i, mesh->faceL[i].points);
   return mesh;
+}
+
+l3ds_mesh_ptr make_mesh(const mesh_recipe &recipe,
+                        const std::vector<coord3> &verts, char *errmsg)
+{
+  return make_mesh(
+      recipe.mesh_no, static_cast<int>(recipe.used.size()),
+      [&](int i) -> const coord3 & { return verts[recipe.used[i]]; },
+      static_cast<int>(recipe.tris.size() / 3),
+      [&](int i, Lib3dsWord *pts) {
+        for (int j = 0; j < 3; j++)
+          pts[j] = recipe.tris[3 * i + j];
+      },
+      errmsg);
 }
 
 bool attach_mesh(Lib3dsFile *file, l3ds_mesh_ptr mesh, char *errmsg)
@@ -61,22 +63,16 @@ bool mesh_splitter::flush()
                     "geometry too large for a 3ds file: more than %d meshes "
                     "needed",
                     max_3ds_meshes);
-  l3ds_mesh_ptr mesh = make_mesh(
-      mesh_no, static_cast<int>(used.size()),
-      [&](int i) -> const coord3 & { return verts[used[i]]; },
-      static_cast<int>(tris.size() / 3),
-      [&](int i, Lib3dsWord *pts) {
-        for (int j = 0; j < 3; j++)
-          pts[j] = tris[3 * i + j];
-      },
-      errmsg);
-  const bool ok = mesh && take_mesh(std::move(mesh));
   for (int v : used)
     local[v] = -1;
-  used.clear();
-  tris.clear();
-  mesh_no++;
-  return ok;
+  mesh_recipe recipe;
+  recipe.mesh_no = mesh_no++;
+  recipe.used.swap(used);
+  recipe.tris.swap(tris);
+  if (take_recipe)
+    return take_recipe(std::move(recipe));
+  l3ds_mesh_ptr mesh = make_mesh(recipe, verts, errmsg);
+  return mesh && take_mesh(std::move(mesh));
 }
 
 Lib3dsWord mesh_splitter::take(int v)

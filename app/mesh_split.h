@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <lib3ds/mesh.h>
+
 #include "app/lib3ds_adapter.h"
 #include "base/vec_utils.h"
 
@@ -16,15 +18,44 @@
 constexpr int max_3ds_meshes = 9999;
 std::string mesh_name(int mesh_no);
 
+// A new mesh of nverts vertices and nfaces triangles, every list zeroed (a
+// zero texture coordinate for each vertex). Null, with "out of memory",
+// when memory runs out.
+l3ds_mesh_ptr new_mesh(int mesh_no, int nverts, int nfaces, char *errmsg);
+
 // A new mesh of nverts vertices (single precision, a zero texture
 // coordinate each) from vert(i), and nfaces triangles whose three 16-bit
 // indices face(i, out) fills. Null, with "out of memory", when memory runs
 // out.
-l3ds_mesh_ptr make_mesh(int mesh_no, int nverts,
-                        const std::function<const coord3 &(int)> &vert,
-                        int nfaces,
-                        const std::function<void(int, Lib3dsWord *)> &face,
-                        char *errmsg);
+template <typename Vert, typename Face>
+l3ds_mesh_ptr make_mesh(int mesh_no, int nverts, const Vert &vert, int nfaces,
+                        const Face &face, char *errmsg)
+{
+  l3ds_mesh_ptr mesh = new_mesh(mesh_no, nverts, nfaces, errmsg);
+  if (!mesh)
+    return mesh;
+  for (int i = 0; i < nverts; i++) {
+    const coord3 &p = vert(i);
+    float *to = mesh->pointL[i].pos;
+    for (int k = 0; k < 3; k++)
+      to[k] = static_cast<float>(p[k]);
+  }
+  for (int i = 0; i < nfaces; i++)
+    face(i, mesh->faceL[i].points);
+  return mesh;
+}
+
+// The makings of one mesh: the geometry index of each of its vertices and
+// its triangles as indices into those.
+struct mesh_recipe {
+  int mesh_no = 0;
+  std::vector<int> used;
+  std::vector<Lib3dsWord> tris;
+};
+
+// The mesh of recipe, its vertices taken from verts.
+l3ds_mesh_ptr make_mesh(const mesh_recipe &recipe,
+                        const std::vector<coord3> &verts, char *errmsg);
 
 // Puts mesh into file, with its mesh-instance node "01".
 bool attach_mesh(Lib3dsFile *file, l3ds_mesh_ptr mesh, char *errmsg);
@@ -43,6 +74,14 @@ public:
       : verts(verts), take_mesh(std::move(take)), errmsg(errmsg)
   {
   }
+  // Each mesh goes to take as its recipe, to be made by the taker; verts
+  // must not change until the last is made.
+  using take_recipe_fn = std::function<bool(mesh_recipe &&recipe)>;
+  mesh_splitter(const std::vector<coord3> &verts, take_recipe_fn take,
+                char *errmsg)
+      : verts(verts), take_recipe(std::move(take)), errmsg(errmsg)
+  {
+  }
   // Vertex indices must be 0 or more. False when an emit failed.
   bool add(int a, int b, int c);
   // nverts: the vertex count of the geometry.
@@ -51,6 +90,7 @@ public:
 private:
   const std::vector<coord3> &verts; // may grow while triangles come
   take_fn take_mesh;
+  take_recipe_fn take_recipe;
   char *errmsg;
   std::vector<int> local;   // index in the current mesh, or -1
   std::vector<bool> placed; // used by some mesh
