@@ -119,21 +119,31 @@ bool warn_single_precision(const geom_if &geom, char *errmsg)
   return count > 0;
 }
 
-bool save_3ds_bytes(const std::vector<unsigned char> &bytes,
+bool save_3ds_parts(const image_3ds_parts &parts,
                     const std::string &output_file, char *errmsg)
 {
   clear_msg(errmsg);
   if (output_file.empty() || output_file == "-") {
     // POSIX streams make no text/binary distinction: the bytes pass as
     // they are.
-    if (fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
-        fflush(stdout) != 0)
+    bool ok = true;
+    for (const byte_span &span : parts.spans)
+      ok = ok && fwrite(span.data, 1, span.size, stdout) == span.size;
+    if (!ok || fflush(stdout) != 0)
       return fail_msg(errmsg,
                       "could not write 3ds data to standard output: %s",
                       strerror(errno));
     return true;
   }
-  return save_bytes_named(output_file, bytes, "3ds file", errmsg);
+  return save_spans_named(output_file, parts.spans, "3ds file", errmsg);
+}
+
+bool save_3ds_bytes(const std::vector<unsigned char> &bytes,
+                    const std::string &output_file, char *errmsg)
+{
+  image_3ds_parts parts;
+  parts.spans.push_back({bytes.data(), bytes.size()});
+  return save_3ds_parts(parts, output_file, errmsg);
 }
 
 bool save_3ds_file(Lib3dsFile *file, const std::string &output_file,

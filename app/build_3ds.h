@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/lib3ds_adapter.h"
+#include "base/out_file.h"
 
 class geom_if;
 
@@ -56,5 +57,20 @@ bool save_3ds_bytes(const std::vector<unsigned char> &bytes,
 // errmsg are MSG_SZ buffers or null.
 bool build_3ds_image(geom_if &geom, std::vector<unsigned char> &bytes,
                      char *warnmsg, char *errmsg);
+
+// The file image of build_3ds_image in parts, never joined: the file
+// writer's skeleton (its lengths set for the whole) and the mesh chunks;
+// spans lists them in file order.
+struct image_3ds_parts {
+  std::vector<unsigned char> skel;
+  std::vector<std::vector<unsigned char>> chunks;
+  std::vector<byte_span> spans;
+};
+bool build_3ds_parts(geom_if &geom, image_3ds_parts &parts, char *warnmsg,
+                     char *errmsg);
+
+// save_3ds_bytes for an image in parts.
+bool save_3ds_parts(const image_3ds_parts &parts,
+                    const std::string &output_file, char *errmsg);
 
 #endif

@@ -59,10 +59,11 @@ size_t find_child(const std::vector<unsigned char> &b, size_t from, size_t to,
 
 // The file image: the skeleton (every mesh without vertices or faces, and
 // the nodes) as the file writer gives it, with each mesh's own chunk, made
-// and written one mesh at a time, in place of its empty one.
-bool splice_meshes(const std::vector<unsigned char> &skel,
-                   std::vector<std::vector<unsigned char>> &meshes,
-                   std::vector<unsigned char> &out, char *errmsg)
+// and written one mesh at a time, in place of its empty one. The lengths of
+// skel are set for the whole, and spans lists the parts in file order.
+bool lay_out_meshes(std::vector<unsigned char> &skel,
+                    const std::vector<std::vector<unsigned char>> &meshes,
+                    std::vector<byte_span> &spans, char *errmsg)
 {
   const auto bad = [&]() {
     return fail_msg(errmsg, "could not save 3ds file: unexpected layout");
@@ -103,23 +104,19 @@ bool splice_meshes(const std::vector<unsigned char> &skel,
   if (total > UINT32_MAX)
     return fail_msg(errmsg,
                     "could not save 3ds file: 3ds data larger than 4 GiB");
-  out.clear();
-  out.reserve(total);
+  spans.clear();
   size_t from = 0;
   for (size_t k = 0; k < places.size(); k++) {
     const place &pl = places[k];
-    const size_t obj_at = out.size() + (pl.object - from);
-    out.insert(out.end(), skel.begin() + from, skel.begin() + pl.trimesh);
     const size_t grow = meshes[k].size() - (pl.trimesh_end - pl.trimesh);
-    put_u32(out, obj_at + 2, get_u32(skel, pl.object + 2) + grow);
-    out.insert(out.end(), meshes[k].begin(), meshes[k].end());
-    std::vector<unsigned char>().swap(meshes[k]);
+    put_u32(skel, pl.object + 2, get_u32(skel, pl.object + 2) + grow);
+    spans.push_back({skel.data() + from, pl.trimesh - from});
+    spans.push_back({meshes[k].data(), meshes[k].size()});
     from = pl.trimesh_end;
   }
-  out.insert(out.end(), skel.begin() + from, skel.end());
-  const size_t grow = out.size() - skel.size();
-  put_u32(out, 2, out.size());
-  put_u32(out, ed + 2, get_u32(skel, ed + 2) + grow);
+  spans.push_back({skel.data() + from, skel.size() - from});
+  put_u32(skel, ed + 2, get_u32(skel, ed + 2) + (total - skel.size()));
+  put_u32(skel, 2, total);
   return true;
 }
 
@@ -333,9 +330,25 @@ public:
 bool build_3ds_image(geom_if &geom, std::vector<unsigned char> &bytes,
                      char *warnmsg, char *errmsg)
 {
+  bytes.clear();
+  image_3ds_parts parts;
+  if (!build_3ds_parts(geom, parts, warnmsg, errmsg))
+    return false;
+  size_t total = 0;
+  for (const byte_span &span : parts.spans)
+    total += span.size;
+  bytes.reserve(total);
+  for (const byte_span &span : parts.spans)
+    bytes.insert(bytes.end(), span.data, span.data + span.size);
+  return true;
+}
+
+bool build_3ds_parts(geom_if &geom, image_3ds_parts &parts, char *warnmsg,
+                     char *errmsg)
+{
   clear_msg(warnmsg);
   clear_msg(errmsg);
-  bytes.clear();
+  parts = image_3ds_parts();
   const auto vertex = [&](int i) -> const coord3 & {
     return geom.vertex_at(i);
   };
@@ -411,7 +424,7 @@ bool build_3ds_image(geom_if &geom, std::vector<unsigned char> &bytes,
                               errmsg));
   else
     ok = (splitting || to_splitter()) && split.finish(nverts);
-  std::vector<std::vector<unsigned char>> chunks;
+  std::vector<std::vector<unsigned char>> &chunks = parts.chunks;
   if (!ok || !writer.finish(chunks, errmsg))
     return false;
 
@@ -426,9 +439,8 @@ bool build_3ds_image(geom_if &geom, std::vector<unsigned char> &bytes,
     if (!mesh || !attach_mesh(file.get(), std::move(mesh), errmsg))
       return false;
   }
-  std::vector<unsigned char> skel;
   std::string why;
-  if (!l3ds_file_write_memory(file.get(), skel, why))
+  if (!l3ds_file_write_memory(file.get(), parts.skel, why))
     return fail_msg(errmsg, "could not save 3ds file: %s", why.c_str());
-  return splice_meshes(skel, chunks, bytes, errmsg);
+  return lay_out_meshes(parts.skel, chunks, parts.spans, errmsg);
 }

@@ -21,7 +21,7 @@ int main(int argc, char **argv)
     opts.input_files.push_back("");
 
   char errmsg[MSG_SZ] = {};
-  std::vector<unsigned char> bytes;
+  image_3ds_parts image;
   {
     col_geom_v merged;
     for (const std::string &name : opts.input_files) {
@@ -49,14 +49,14 @@ int main(int argc, char **argv)
     // Triangles go straight into the file image, each face freed once used.
     // A face the tessellator fails on loses triangles: say so.
     char warnmsg[MSG_SZ];
-    const bool built = build_3ds_image(merged, bytes, warnmsg, errmsg);
+    const bool built = build_3ds_parts(merged, image, warnmsg, errmsg);
     if (*warnmsg)
       opts.report_warning(warnmsg);
     if (!built)
       opts.report_error(errmsg);
-  } // the geometry is no longer needed: free it before the bytes are saved
+  } // the geometry is no longer needed: free it before the image is saved
 
-  if (!save_3ds_bytes(bytes, opts.output_file, errmsg))
+  if (!save_3ds_parts(image, opts.output_file, errmsg))
     opts.report_error(errmsg);
   return 0;
 }

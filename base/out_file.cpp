@@ -47,20 +47,19 @@ bool write_output_named(const std::string &name, char *errmsg,
 
 namespace {
 
-// Writes all of bytes to fd and closes it: 0, or the errno of the first
+// Writes all of spans to fd and closes it: 0, or the errno of the first
 // failure.
-int write_and_close(int fd, const std::vector<unsigned char> &bytes)
+int write_and_close(int fd, const std::vector<byte_span> &spans)
 {
   int err = 0;
-  for (size_t done = 0; done < bytes.size();) {
-    const ssize_t w = write(fd, bytes.data() + done, bytes.size() - done);
-    if (w >= 0)
-      done += static_cast<size_t>(w);
-    else if (errno != EINTR) {
-      err = errno;
-      break;
+  for (const byte_span &span : spans)
+    for (size_t done = 0; !err && done < span.size;) {
+      const ssize_t w = write(fd, span.data + done, span.size - done);
+      if (w >= 0)
+        done += static_cast<size_t>(w);
+      else if (errno != EINTR)
+        err = errno;
     }
-  }
   if (close(fd) != 0 && !err)
     err = errno;
   return err;
@@ -76,7 +75,7 @@ bool save_failed(char *errmsg, const std::string &path, const char *what,
 // A file that is not a regular one (a device, a pipe) cannot be replaced
 // by a rename: it is written in place.
 bool write_in_place(const std::string &path,
-                    const std::vector<unsigned char> &bytes, const char *what,
+                    const std::vector<byte_span> &bytes, const char *what,
                     char *errmsg)
 {
   int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
@@ -211,7 +210,7 @@ public:
 };
 
 bool write_replacing(const std::string &path,
-                     const std::vector<unsigned char> &bytes, const char *what,
+                     const std::vector<byte_span> &bytes, const char *what,
                      char *errmsg)
 {
   // Replace the file a symbolic link points to, not the link; a dangling
@@ -253,6 +252,16 @@ bool write_replacing(const std::string &path,
     fchmod(fd, 0666 & ~mask);
   }
 
+#ifdef __linux__
+  // Blocks taken now are not left for the rename to allocate: some file
+  // systems, replacing a file by a rename, first push out the new file's
+  // data that has no blocks yet. Where this is refused the writes allocate.
+  size_t total = 0;
+  for (const byte_span &span : bytes)
+    total += span.size;
+  if (total > 0 && static_cast<off_t>(total) > 0)
+    (void)fallocate(fd, 0, 0, static_cast<off_t>(total));
+#endif
   int err = write_and_close(fd, bytes);
   if (!err)
     err = guard.rename_to(tmpl.data(), target);
@@ -269,6 +278,13 @@ bool write_replacing(const std::string &path,
 bool save_bytes_named(const std::string &path,
                       const std::vector<unsigned char> &bytes,
                       const char *what, char *errmsg)
+{
+  return save_spans_named(path, {{bytes.data(), bytes.size()}}, what, errmsg);
+}
+
+bool save_spans_named(const std::string &path,
+                      const std::vector<byte_span> &bytes, const char *what,
+                      char *errmsg)
 {
   clear_msg(errmsg);
   struct stat st;

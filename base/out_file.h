@@ -31,4 +31,15 @@ bool save_bytes_named(const std::string &path,
                       const std::vector<unsigned char> &bytes,
                       const char *what, char *errmsg);
 
+// size bytes from data: one part of a file's bytes.
+struct byte_span {
+  const unsigned char *data;
+  size_t size;
+};
+
+// save_bytes_named for bytes held in parts, written in the order given.
+bool save_spans_named(const std::string &path,
+                      const std::vector<byte_span> &spans, const char *what,
+                      char *errmsg);
+
 #endif

@@ -103,6 +103,29 @@ TEST_F(SaveBytes, SymbolicLinksAreFollowed)
   EXPECT_EQ(entries(path("sub")), (std::set<std::string>{"made"}));
 }
 
+// Bytes in parts come out joined in order, replacing a longer old file,
+// with nothing more and nothing left behind.
+TEST_F(SaveBytes, SpansAreJoinedInOrder)
+{
+  spit(path("f"), std::string(3 << 20, 'o'));
+  const std::string big(1 << 20, 'b');
+  const std::string head = "head", tail = "tail";
+  const auto span = [](const std::string &t) {
+    return byte_span{reinterpret_cast<const unsigned char *>(t.data()),
+                     t.size()};
+  };
+  char msg[MSG_SZ];
+  EXPECT_TRUE(save_spans_named(path("f"),
+                               {span(head), span(""), span(big), span(tail)},
+                               "test file", msg))
+      << msg;
+  EXPECT_EQ(slurp(path("f")), head + big + tail);
+  EXPECT_EQ(entries(dir), (std::set<std::string>{"f"}));
+  // No parts: an empty file.
+  EXPECT_TRUE(save_spans_named(path("f"), {}, "test file", msg)) << msg;
+  EXPECT_EQ(slurp(path("f")), "");
+}
+
 TEST_F(SaveBytes, LinkLoopIsRefused)
 {
   ASSERT_EQ(symlink("y", path("x").c_str()), 0);
