@@ -191,14 +191,13 @@ public:
   }
 
   // run() for a geometry of triangles only, without the tessellator's
-  // per-face hand-over.
+  // per-face hand-over. The faces are left for the caller to free.
   template <typename Tri> bool run_triangles(Tri tri, char *errmsg)
   {
     std::vector<std::vector<int>> &faces = geom.face_store();
     const int nverts = static_cast<int>(geom.view_vertices().size());
     for (size_t i = 0; i < faces.size(); i++) {
-      std::vector<int> face;
-      face.swap(faces[i]);
+      const std::vector<int> &face = faces[i];
       if (face.size() < 3)
         continue;
       for (int v : face)
@@ -209,8 +208,6 @@ public:
       if (!tri(face[0], face[1], face[2]))
         return false;
     }
-    geom.clear_face_list();
-    std::vector<std::vector<int>>().swap(faces);
     return true;
   }
 
@@ -424,6 +421,10 @@ bool build_3ds_parts(geom_if &geom, image_3ds_parts &parts, char *warnmsg,
                               errmsg));
   else
     ok = (splitting || to_splitter()) && split.finish(nverts);
+  // Faces still held (of triangles only) go while the last meshes are
+  // being made and written.
+  geom.clear_face_list();
+  std::vector<std::vector<int>>().swap(geom.face_store());
   std::vector<std::vector<unsigned char>> &chunks = parts.chunks;
   if (!ok || !writer.finish(chunks, errmsg))
     return false;
