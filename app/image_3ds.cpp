@@ -137,8 +137,6 @@ public:
   template <typename Tri> bool run(Tri tri, char *errmsg)
   {
     std::vector<std::vector<int>> &faces = geom.face_store();
-    if (triangles_only(faces))
-      return run_triangles(tri, errmsg);
     const auto join = [&](size_t i, const face_split &split) {
       std::vector<int> face;
       face.swap(faces[i]);
@@ -183,15 +181,22 @@ public:
     return true;
   }
 
-  // No face of more than three entries: nothing for the tessellator.
-  static bool triangles_only(const std::vector<std::vector<int>> &faces)
+  // The number of faces of three entries, or -1 when a face has more:
+  // without those there is nothing for the tessellator.
+  static long count_triangles(const std::vector<std::vector<int>> &faces)
   {
-    return std::none_of(faces.begin(), faces.end(),
-                        [](const std::vector<int> &f) { return f.size() > 3; });
+    long count = 0;
+    for (const std::vector<int> &f : faces) {
+      if (f.size() > 3)
+        return -1;
+      count += f.size() == 3;
+    }
+    return count;
   }
 
-  // run() for a geometry of triangles only, without the tessellator's
-  // per-face hand-over. The faces are left for the caller to free.
+  // run() for a geometry of triangles only (see count_triangles), without
+  // the tessellator's per-face hand-over. The faces are left for the caller
+  // to free.
   template <typename Tri> bool run_triangles(Tri tri, char *errmsg)
   {
     std::vector<std::vector<int>> &faces = geom.face_store();
@@ -367,13 +372,11 @@ bool build_3ds_parts(geom_if &geom, image_3ds_parts &parts, char *warnmsg,
   // No vertex is added, so the meshes can be made on the writing threads,
   // several at once.
   const std::vector<std::vector<int>> &faces = geom.face_store();
-  const bool tris_only = face_stream::triangles_only(faces);
+  const long ntris = face_stream::count_triangles(faces);
+  const bool tris_only = ntris >= 0;
   if (tris_only) {
-    const size_t ntris =
-        std::count_if(faces.begin(), faces.end(),
-                      [](const std::vector<int> &f) { return f.size() == 3; });
     splitting = geom.view_vertices().size() > size_t(max_3ds_mesh_elems) ||
-                ntris > size_t(max_3ds_mesh_elems);
+                ntris > long(max_3ds_mesh_elems);
     if (!splitting)
       first.reserve(3 * ntris);
     writer.set_max_waiting(
@@ -387,6 +390,8 @@ bool build_3ds_parts(geom_if &geom, image_3ds_parts &parts, char *warnmsg,
   mesh_splitter split =
       tris_only ? mesh_splitter(verts, write_recipe, errmsg)
                 : mesh_splitter(verts, write_mesh, errmsg);
+  if (splitting)
+    split.expect_vertices(static_cast<int>(verts.size()));
   const auto to_splitter = [&]() {
     splitting = true;
     for (size_t j = 0; j < first.size(); j += 3)
@@ -396,14 +401,14 @@ bool build_3ds_parts(geom_if &geom, image_3ds_parts &parts, char *warnmsg,
     return true;
   };
   face_stream stream(geom);
-  const bool streamed = stream.run(
-      [&](int a, int b, int c) {
-        if (splitting)
-          return split.add(a, b, c);
-        first.insert(first.end(), {a, b, c});
-        return first.size() <= 3 * size_t(max_3ds_mesh_elems) || to_splitter();
-      },
-      errmsg);
+  const auto tri = [&](int a, int b, int c) {
+    if (splitting)
+      return split.add(a, b, c);
+    first.insert(first.end(), {a, b, c});
+    return first.size() <= 3 * size_t(max_3ds_mesh_elems) || to_splitter();
+  };
+  const bool streamed = tris_only ? stream.run_triangles(tri, errmsg)
+                                  : stream.run(tri, errmsg);
   stream.warning(warnmsg);
   if (!streamed)
     return false;

@@ -82,6 +82,14 @@ public:
       : verts(verts), take_recipe(std::move(take)), errmsg(errmsg)
   {
   }
+  // Room for vertex indices below nverts, when known beforehand.
+  void expect_vertices(int nverts)
+  {
+    if (size_t(nverts) > local.size()) {
+      local.resize(nverts, -1);
+      placed.resize(nverts, false);
+    }
+  }
   // Vertex indices must be 0 or more. False when an emit failed.
   bool add(int a, int b, int c);
   // nverts: the vertex count of the geometry.
