@@ -426,12 +426,29 @@ bool build_3ds_parts(geom_if &geom, image_3ds_parts &parts, char *warnmsg,
                               errmsg));
   else
     ok = (splitting || to_splitter()) && split.finish(nverts);
-  // Faces still held (of triangles only) go while the last meshes are
-  // being made and written.
+  // Faces still held (of triangles only) are freed on a thread of their
+  // own while the last meshes are being made and written.
+  std::vector<std::vector<int>> old_faces;
+  old_faces.swap(geom.face_store());
   geom.clear_face_list();
-  std::vector<std::vector<int>>().swap(geom.face_store());
+  std::thread freer;
+  if (!old_faces.empty()) {
+    try {
+      freer = std::thread(
+          [](std::vector<std::vector<int>> f) {
+            std::vector<std::vector<int>>().swap(f);
+          },
+          std::move(old_faces));
+    }
+    catch (const std::system_error &) {
+      std::vector<std::vector<int>>().swap(old_faces); // here, then
+    }
+  }
   std::vector<std::vector<unsigned char>> &chunks = parts.chunks;
-  if (!ok || !writer.finish(chunks, errmsg))
+  const bool written = ok && writer.finish(chunks, errmsg);
+  if (freer.joinable())
+    freer.join();
+  if (!written)
     return false;
 
   // The skeleton: every mesh by name only, and the nodes.
