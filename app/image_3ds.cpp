@@ -431,10 +431,16 @@ bool build_3ds_parts(geom_if &geom, image_3ds_parts &parts, char *warnmsg,
   std::vector<std::vector<int>> old_faces;
   old_faces.swap(geom.face_store());
   geom.clear_face_list();
-  std::thread freer;
+  struct joined_thread : std::thread {
+    ~joined_thread()
+    {
+      if (joinable())
+        join();
+    }
+  } freer;
   if (!old_faces.empty()) {
     try {
-      freer = std::thread(
+      static_cast<std::thread &>(freer) = std::thread(
           [](std::vector<std::vector<int>> f) {
             std::vector<std::vector<int>>().swap(f);
           },
