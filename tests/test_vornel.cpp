@@ -1128,6 +1128,15 @@ TEST(build_3ds, image_in_one_pass_matches_the_file_object)
   char warn[MSG_SZ], msg[MSG_SZ];
   EXPECT_FALSE(build_3ds_image(bad, bytes, warn, msg));
   EXPECT_STREQ(msg, "face 1: vertex index 9 is not in range 0 to 3");
+  // The same where no face needs the tessellator.
+  geom_v bad_tris;
+  for (int i = 0; i < 4; i++)
+    bad_tris.append_vertex(coord3(i, i * i, 0));
+  bad_tris.append_face({0, 1, 2});
+  bad_tris.append_face({0, 1});
+  bad_tris.append_face({3, -1, 2});
+  EXPECT_FALSE(build_3ds_image(bad_tris, bytes, warn, msg));
+  EXPECT_STREQ(msg, "face 2: vertex index -1 is not in range 0 to 3");
 }
 
 // Built-in Johnson solid names become closed, outward triangle meshes: a
