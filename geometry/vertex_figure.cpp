@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "geometry/orient.h"
 
@@ -35,22 +36,36 @@ static bool chain_figures(const geom_if &geom,
                           std::vector<std::vector<int>> &figs)
 {
   const std::vector<std::vector<int>> &faces = geom.view_faces();
+  // Where each vertex stands in each face, so that a face of many
+  // vertices is not searched once for every one of them.
+  const long long nv = (long long)figs.size();
+  std::unordered_map<long long, int> place;
+  size_t entries = 0;
+  for (const auto &f : faces)
+    entries += f.size();
+  place.reserve(entries);
+  for (size_t fi = 0; fi < faces.size(); fi++)
+    for (int p = (int)faces[fi].size() - 1; p >= 0; p--)
+      place[(long long)fi * nv + faces[fi][p]] = p; // the first place wins
+  auto find_in_face = [&](int fi, int v) {
+    const auto it = place.find((long long)fi * nv + v);
+    return it == place.end() ? -1 : it->second;
+  };
+
   for (int i = 0; i < (int)figs.size(); i++) {
     const std::vector<int> &fs = around[i];
     const int m = (int)fs.size();
     std::vector<int> &fig = figs[i];
     for (int j = 0; j < m; j++) {
       const std::vector<int> &f = faces[fs[j]];
-      const int pos = find_index(f, i);
+      const int pos = find_in_face(fs[j], i);
       if (pos < 0)
         return false;
       const int sz = (int)f.size();
       const int prev = f[(pos - 1 + sz) % sz];
       const int next = f[(pos + 1) % sz];
-      if (j == 0) {
-        const std::vector<int> &f1 = faces[fs[1 % m]];
-        fig.push_back(find_index(f1, next) < 0 ? prev : next);
-      }
+      if (j == 0)
+        fig.push_back(find_in_face(fs[1 % m], next) < 0 ? prev : next);
       else
         fig.push_back(next == fig.back() ? prev : next);
     }
