@@ -252,16 +252,6 @@ bool write_replacing(const std::string &path,
     fchmod(fd, 0666 & ~mask);
   }
 
-#ifdef __linux__
-  // Blocks taken now are not left for the rename to allocate: some file
-  // systems, replacing a file by a rename, first push out the new file's
-  // data that has no blocks yet. Where this is refused the writes allocate.
-  size_t total = 0;
-  for (const byte_span &span : bytes)
-    total += span.size;
-  if (total > 0 && static_cast<off_t>(total) > 0)
-    (void)fallocate(fd, 0, 0, static_cast<off_t>(total));
-#endif
   int err = write_and_close(fd, bytes);
   if (!err)
     err = guard.rename_to(tmpl.data(), target);
