@@ -27,6 +27,7 @@ class line_reader {
   bool ahead;
   size_t start = 0, next_start = 0, fill = 0;
   bool at_end = false;
+  bool error_at_end = false; // met by read_rest, given where its bytes end
 
 public:
   // skip_bom false keeps a mark at the start as part of the first line.
@@ -55,6 +56,13 @@ public:
   long long line_no() const { return count; }
   // True after next() met a read error.
   bool failed() const { return error; }
+
+  // With read_ahead: reads the stream to its end and gives the bytes not
+  // yet returned as lines; next() goes on from them as before, and meets a
+  // read error where the bytes read end. text() is not valid until the
+  // next call of next(). false without read_ahead, or when memory runs out
+  // (next() still goes on from where it was).
+  bool read_rest(const char *&data, size_t &size);
 
 private:
   static char empty[1];

@@ -12,6 +12,7 @@
 #include "base/line_reader.h"
 #include "base/msg_buf.h"
 #include "base/parse_utils.h"
+#include "geometry/off_plain.h"
 #include "geometry/off_scan.h"
 
 namespace {
@@ -209,6 +210,23 @@ void reserve_for_counts(FILE *file, geom_if &geom, long long v_count,
     std::vector<std::vector<int>> &faces = geom.face_store();
     faces.reserve(faces.size() + static_cast<size_t>(f_room));
   }
+}
+
+// A regular file read into geometry that holds nothing yet, so that its
+// data lines may be read on threads.
+bool may_read_plain(FILE *file, geom_if &geom)
+{
+  struct stat st;
+  const int fd = fileno(file);
+  if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    return false;
+  if (!geom.view_vertices().empty() || !geom.view_edges().empty() ||
+      !geom.view_faces().empty())
+    return false;
+  const col_geom *cols = colours_of(geom);
+  return !cols || (cols->vertex_colours().empty() &&
+                   cols->edge_colours().empty() &&
+                   cols->face_colours().empty());
 }
 
 } // namespace
@@ -422,6 +440,15 @@ bool read_off(FILE *file, geom_if &geom, char *errmsg)
       counts_message(errmsg, scan, reader.line_no());
       return fail();
     }
+  }
+
+  const char *rest;
+  size_t rest_size;
+  if (may_read_plain(file, geom) && reader.read_rest(rest, rest_size) &&
+      read_plain_off_data(rest, rest_size, v_count, f_count, geom)) {
+    if (geom.view_vertices().empty())
+      return fail_msg(errmsg, "no vertices found");
+    return true;
   }
 
   reserve_for_counts(file, geom, v_count, f_count);

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "base/msg_buf.h"
+#include "geometry/col_geom.h"
+#include "geometry/off_file.h"
+#include "geometry/off_plain.h"
+
+namespace {
+
+struct reading {
+  bool ok;
+  std::string msg;
+  std::vector<coord3> verts;
+  std::vector<std::vector<int>> faces;
+  size_t edges;
+};
+
+// Through a regular file (whose data lines may be read on threads) when
+// on_disk, else through a memory stream (read line by line).
+reading read_via(const std::string &text, bool on_disk)
+{
+  FILE *f = on_disk ? std::tmpfile()
+                    : fmemopen(const_cast<char *>(text.data()), text.size(),
+                               "r");
+  if (on_disk) {
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::rewind(f);
+  }
+  col_geom_v geom;
+  char msg[MSG_SZ];
+  reading r;
+  r.ok = read_off(f, geom, msg);
+  std::fclose(f);
+  r.msg = msg;
+  r.verts = geom.view_vertices();
+  r.faces = geom.view_faces();
+  r.edges = geom.view_edges().size();
+  return r;
+}
+
+// A strip of n quads split into triangles, big enough for many threads.
+std::vector<std::string> strip_lines(int n)
+{
+  std::vector<std::string> lines = {"OFF", std::to_string(2 * n + 2) + " " +
+                                               std::to_string(2 * n) + " 0"};
+  for (int i = 0; i <= n; i++)
+    for (int j = 0; j < 2; j++)
+      lines.push_back(std::to_string(i) + ".125 " + std::to_string(j) +
+                      " -0.5e-3");
+  for (int i = 0; i < n; i++) {
+    const int a = 2 * i;
+    lines.push_back("3 " + std::to_string(a) + " " + std::to_string(a + 2) +
+                    " " + std::to_string(a + 3));
+    lines.push_back("3 " + std::to_string(a) + " " + std::to_string(a + 3) +
+                    " " + std::to_string(a + 1));
+  }
+  return lines;
+}
+
+bool same_verts(const std::vector<coord3> &a, const std::vector<coord3> &b)
+{
+  if (a.size() != b.size())
+    return false;
+  for (size_t i = 0; i < a.size(); i++)
+    for (int k = 0; k < 3; k++)
+      if (a[i][k] != b[i][k])
+        return false;
+  return true;
+}
+
+std::string joined(const std::vector<std::string> &lines, const char *end)
+{
+  std::string text;
+  for (size_t i = 0; i < lines.size(); i++)
+    text += lines[i] + (i + 1 < lines.size() ? "\n" : end);
+  return text;
+}
+
+} // namespace
+
+// Every change of a plain file, early or late in its data, reads from a
+// regular file exactly as line by line: result, message (line number
+// included), vertices, faces and edges.
+TEST(OffPlain, RegularFileReadsAsLineByLine)
+{
+  const int n = 40000; // some 1.4 MB of data lines: several threads
+  const std::vector<std::string> plain = strip_lines(n);
+  const int v0 = 2, f0 = 2 + 2 * n + 2, end = static_cast<int>(plain.size());
+  struct change {
+    int line; // -1: none; past the end: appended
+    std::string text;
+  };
+  const change changes[] = {
+      {-1, ""},
+      {v0 + 2 * n, "1 2 x"},
+      {v0 + 7, "1 2"},
+      {v0 + n, "nan 1 2"},
+      {v0 + 5, "1 2 3 4"},
+      {v0 + 5, "1 2 3 # note"},
+      {v0 + 5, "0x1 2 3"},
+      {f0 + 2 * n - 3, "3 1 2 80002"},
+      {f0 + n, "3 1 -2 3"},
+      {f0 + n, "3 1 2 3 255 0 0"},
+      {f0 + n, "3 1 2 3 1 0 0"},
+      {f0 + n, "2 1 2"},
+      {f0 + n, "1 5"},
+      {f0 + n, "4 1 2 3 4"},
+      {f0 + n, "4 1 2 3"},
+      {f0 + n, "0"},
+      {f0 + 9, "3 1 2 99999999999"},
+      {f0 + 9, "3 1 2 3\t\r"},
+      {f0 + 9, "3 1 2 3" + std::string(300, ' ')},
+      {f0 + n, ""},
+      {f0 + n, "# a comment"},
+      {end, ""},
+      {end, "1 2 3"},
+      {1, "OFF 80002 80001 0"},
+      {1, "80002 80000 0 extra"},
+  };
+  for (const change &c : changes) {
+    for (const char *last_end : {"\n", ""}) {
+      if (!*last_end && c.line >= 0 && c.line < end)
+        continue; // a last line without its newline: for the plain file
+      std::vector<std::string> lines = plain;
+      if (c.line >= end)
+        lines.push_back(c.text);
+      else if (c.line >= 0)
+        lines[c.line] = c.text;
+      const std::string text = joined(lines, last_end);
+      SCOPED_TRACE(std::to_string(c.line) + ": " + c.text.substr(0, 40) + last_end);
+      const reading disk = read_via(text, true);
+      const reading mem = read_via(text, false);
+      EXPECT_EQ(disk.ok, mem.ok);
+      EXPECT_EQ(disk.msg, mem.msg);
+      EXPECT_TRUE(same_verts(disk.verts, mem.verts));
+      EXPECT_TRUE(disk.faces == mem.faces);
+      EXPECT_EQ(disk.edges, mem.edges);
+      if (c.line == -1) {
+        EXPECT_TRUE(disk.ok);
+        EXPECT_EQ(disk.verts.size(), size_t(2 * n + 2));
+        EXPECT_EQ(disk.faces.size(), size_t(2 * n));
+      }
+    }
+  }
+}
+
+// What the threads refuse leaves the geometry as it was.
+TEST(OffPlain, RefusedDataLeavesGeometryEmpty)
+{
+  const std::vector<std::string> lines = strip_lines(30000);
+  const std::string data =
+      joined(std::vector<std::string>(lines.begin() + 2, lines.end()), "\n");
+  const long long v = 60002, f = 60000;
+  const struct {
+    std::string data;
+    long long v_count, f_count;
+  } refused[] = {
+      {data, v, f - 1},
+      {data, v + 1, f},
+      {data + "\n", v, f},
+      {data.substr(0, data.size() - 9), v, f},
+      {data + "3 0 1 60002\n", v, f + 1},
+  };
+  for (const auto &r : refused) {
+    geom_v geom;
+    EXPECT_FALSE(read_plain_off_data(r.data.data(), r.data.size(), r.v_count,
+                                     r.f_count, geom));
+    EXPECT_TRUE(geom.view_vertices().empty());
+    EXPECT_TRUE(geom.view_faces().empty());
+  }
+  geom_v geom;
+  ASSERT_TRUE(read_plain_off_data(data.data(), data.size(), v, f, geom));
+  EXPECT_EQ(geom.view_faces()[f - 1], (std::vector<int>{59998, 60001, 59999}));
+  EXPECT_EQ(geom.view_vertices()[v - 1][0], 30000.125);
+}
