@@ -86,7 +86,8 @@ geodesic_builder::face_rec geodesic_builder::make_record(int f) const
   face_rec rec;
   for (int v = 0; v < 3; v++) {
     rec[v] = face[v];
-    const auto it = edge_index.find(make_sorted_edge(face[v], face[(v + 1) % 3]));
+    const auto it =
+        edge_index.find(make_sorted_edge(face[v], face[(v + 1) % 3]));
     rec[3 + v] = (it == edge_index.end()) ? -1 : it->second;
   }
   rec[6] = f;
@@ -319,7 +320,7 @@ void geodesic_builder::place_points(const face_rec &rec,
 
 void drop_uncoloured_edges(geom_if *geom)
 {
-  auto *cg = dynamic_cast<col_geom *>(geom);
+  col_geom *cg = colours_of(*geom);
   if (!cg) {
     geom->clear_edge_list();
     return;
@@ -335,7 +336,7 @@ void drop_uncoloured_edges(geom_if *geom)
 
 void geodesic_builder::build_solid(geom_if *out)
 {
-  auto *out_cols = dynamic_cast<col_geom *>(out);
+  col_geom *out_cols = colours_of(*out);
   out->vertex_store() = geom.view_vertices();
   if (out_cols)
     out_cols->vertex_colours() = geom.vertex_colours();

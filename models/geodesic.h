@@ -52,7 +52,10 @@ private:
   // The record of every face, made once after preparation.
   std::vector<face_rec> records;
 
-  long long T() const { return (long long)m * m + (long long)m * n + (long long)n * n; }
+  long long T() const
+  {
+    return (long long)m * m + (long long)m * n + (long long)n * n;
+  }
   int K() const { return 2 * freq / (m + n); }
   int interior_count() const;
   int pos_code(int i, int j) const;

@@ -119,12 +119,7 @@ bool parse_compound_options(std::string &name, double &angle, int &n, int &d,
                             int &k, char *errmsg)
 {
   clear_msg(errmsg);
-  const size_t u = name.rfind('_'), b = name.rfind(' ');
-  size_t sep = std::string::npos;
-  if (u != std::string::npos && b != std::string::npos)
-    sep = std::max(u, b);
-  else
-    sep = (u != std::string::npos) ? u : b;
+  const size_t sep = name.find_last_of("_ ");
   const std::string prefix =
       (sep == std::string::npos) ? name : name.substr(0, sep);
   const std::string opts =

@@ -25,12 +25,6 @@ bool one_of(int c, std::initializer_list<int> list)
   return false;
 }
 
-void repeat(geom_if &geom, const std::string &sym, const std::string &part,
-            const mat4 &m)
-{
-  repeat_by_symmetry(geom, sym, part, m);
-}
-
 } // namespace
 
 double compound_special_angle(int type)
@@ -52,28 +46,28 @@ void place_compound_parts(geom_if &geom, int kind, int c,
   switch (kind) {
   case 0:
     if (c == 6 || c == 56) {
-      repeat(geom, "Oh", part_sym, I);
+      repeat_by_symmetry(geom, "Oh", part_sym, I);
       part_sym = "Oh";
     }
     else if (c == 43) {
-      repeat(geom, "D8", part_sym, I);
+      repeat_by_symmetry(geom, "D8", part_sym, I);
       part_sym = "D8";
     }
-    repeat(geom, sym, part_sym, I);
+    repeat_by_symmetry(geom, sym, part_sym, I);
     break;
 
   case 1:
     if (c == 2 || c == 3) {
-      repeat(geom, "S2", part_sym, I);
+      repeat_by_symmetry(geom, "S2", part_sym, I);
       part_sym = "Oh";
     }
-    repeat(geom, sym, part_sym, Rz(angle));
+    repeat_by_symmetry(geom, sym, part_sym, Rz(angle));
     break;
 
   case 2:
     transform_vertices(geom, Rz(angle));
-    repeat(geom, "D2", part_sym, I);
-    repeat(geom, sym, "D2", I);
+    repeat_by_symmetry(geom, "D2", part_sym, I);
+    repeat_by_symmetry(geom, sym, "D2", I);
     break;
 
   case 3: {
@@ -81,11 +75,11 @@ void place_compound_parts(geom_if &geom, int kind, int c,
     if (one_of(c, {10, 11, 13, 14}))
       angle -= deg45;
     if (c == 31)
-      repeat(geom, "D3v", "D3h", I);
-    repeat(geom, by_tetra ? "T" : sym, part_sym,
+      repeat_by_symmetry(geom, "D3v", "D3h", I);
+    repeat_by_symmetry(geom, by_tetra ? "T" : sym, part_sym,
            onto(coord3(1, 1, 1)) * Rz(angle));
     if (by_tetra)
-      repeat(geom, sym, "T", I);
+      repeat_by_symmetry(geom, sym, "T", I);
     break;
   }
 
@@ -97,40 +91,42 @@ void place_compound_parts(geom_if &geom, int kind, int c,
     const mat4 P = make_pair_alignment(coord3(0, 0, 1), coord3(1, 0, 0),
                                        coord3(1, 1, 1),
                                        coord3(-phi, -1, phi2));
-    repeat(geom, sym, part_sym, P * Rz(angle));
+    repeat_by_symmetry(geom, sym, part_sym, P * Rz(angle));
     break;
   }
 
   case 5:
     if (one_of(c, {20, 22, 24}))
-      repeat(geom, part_sym, part_sym, Rz(angle));
-    repeat(geom, sym, part_sym, I);
+      repeat_by_symmetry(geom, part_sym, part_sym, Rz(angle));
+    repeat_by_symmetry(geom, sym, part_sym, I);
     break;
 
   case 6:
     transform_vertices(geom, Rz(angle + (c == 26 ? deg36 : 0.0)));
-    repeat(geom, "D10h", part_sym, I);
-    repeat(geom, sym, "D10h", onto(coord3(0, 1, phi)));
+    repeat_by_symmetry(geom, "D10h", part_sym, I);
+    repeat_by_symmetry(geom, sym, "D10h", onto(coord3(0, 1, phi)));
     break;
 
   case 7:
     if (one_of(c, {35, 37, 45})) {
-      repeat(geom, "D10h", part_sym, I);
+      repeat_by_symmetry(geom, "D10h", part_sym, I);
       part_sym = "D10h";
     }
-    repeat(geom, sym, part_sym, onto(coord3(0, 1, phi)) * Rz(angle));
+    repeat_by_symmetry(geom, sym, part_sym,
+                       onto(coord3(0, 1, phi)) * Rz(angle));
     break;
 
   case 8:
     if (c == 33) {
-      repeat(geom, "D6h", part_sym, I);
+      repeat_by_symmetry(geom, "D6h", part_sym, I);
       part_sym = "D6h";
     }
-    repeat(geom, sym, part_sym, onto(coord3(iphi, 0, phi)) * Rz(angle));
+    repeat_by_symmetry(geom, sym, part_sym,
+                       onto(coord3(iphi, 0, phi)) * Rz(angle));
     break;
 
   case 9:
-    repeat(geom, sym, part_sym, Rx(angle));
+    repeat_by_symmetry(geom, sym, part_sym, Rx(angle));
     break;
 
   default:

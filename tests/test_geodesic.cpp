@@ -17,18 +17,6 @@ namespace {
 
 using poly_measures::closed_and_oriented;
 
-bool faces_outward(const geom_if &g)
-{
-  const auto &v = g.view_vertices();
-  for (const auto &f : g.view_faces()) {
-    const coord3 c = (v[f[0]] + v[f[1]] + v[f[2]]) / 3.0;
-    const coord3 nrm = cross(v[f[1]] - v[f[0]], v[f[2]] - v[f[0]]);
-    if (dot(nrm, c) <= 0)
-      return false;
-  }
-  return true;
-}
-
 double min_vertex_distance(const geom_if &g)
 {
   const auto &v = g.view_vertices();
@@ -63,7 +51,7 @@ TEST_P(GeodesicSphere, CountsFollowTheClassFormulaOnAClosedUnitSphere)
   for (const auto &f : out.view_faces())
     ASSERT_EQ(f.size(), 3u);
   EXPECT_TRUE(closed_and_oriented(out));
-  EXPECT_TRUE(faces_outward(out));
+  EXPECT_EQ(poly_measures::facing(out), 1); // every face looks outward
   // Shared points agree from both faces: no vertex is repeated.
   EXPECT_GT(min_vertex_distance(out), 1e-3);
 }
