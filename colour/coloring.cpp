@@ -15,15 +15,6 @@ colour_value coloring::number_colour(int k, bool apply_map) const
   return apply_map ? get_colour(k) : colour_value(k);
 }
 
-coloring &coloring::operator=(const coloring &other)
-{
-  if (this != &other) {
-    color_map_multi::operator=(other);
-    geom = other.geom;
-  }
-  return *this;
-}
-
 namespace {
 
 void colour_indices(elem_colour_map &map, size_t count, colour_value col)
@@ -130,7 +121,7 @@ bool read_colorings(coloring clrngs[3], const char *option, char *errmsg)
     char map_msg[errmsg_size] = "";
     std::unique_ptr<color_map> cmap(make_color_map(part, map_msg));
     if (is_cycle_rate(part)) {
-      if (cmap && errmsg)
+      if (cmap)
         set_msg(errmsg, "cycle_rate '%s' is also a valid colour map name",
                 part);
     }
@@ -141,15 +132,13 @@ bool read_colorings(coloring clrngs[3], const char *option, char *errmsg)
         mask |= 2;
       if (strchr(part, 'f'))
         mask |= 4;
-      if (cmap && errmsg)
+      if (cmap)
         set_msg(errmsg,
                 "conversion elements '%s' is also a valid colour map name",
                 part);
     }
-    else if (!cmap) {
-      set_msg(errmsg, "%s", map_msg);
-      return false;
-    }
+    else if (!cmap)
+      return fail_msg(errmsg, "%s", map_msg);
     else {
       work.add_map(cmap.release());
       if (*map_msg)

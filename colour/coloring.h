@@ -28,7 +28,7 @@ protected:
 public:
   explicit coloring(geom_if *geom = nullptr) : geom(geom) {}
   coloring(const coloring &other) = default;
-  coloring &operator=(const coloring &other);
+  coloring &operator=(const coloring &other) = default;
   ~coloring() override = default;
 
   geom_if *get_geom() const { return geom; }
