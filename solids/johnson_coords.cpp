@@ -33,13 +33,10 @@ void place_stored_solid(geom_if &geom, const std::vector<coord3> &verts,
   };
   const coord3 a = mean(origin_set);
   const coord3 b = mean(axis_set);
-  const mat4 r1 = make_rotation_onto(b - a, unit_y);
-  for (auto &v : geom.vertex_store())
-    v = r1 * (v - a);
+  transform_vertices(geom, make_translation(-a));
+  transform_vertices(geom, make_rotation_onto(b - a, unit_y));
   const coord3 e = geom.vertex_at(turn_vertex);
-  const mat4 r2 = make_rotation_onto(coord3(e.x, 0, e.z), unit_x);
-  for (auto &v : geom.vertex_store())
-    v = r2 * v;
+  transform_vertices(geom, make_rotation_onto(coord3(e.x, 0, e.z), unit_x));
   append_hull_faces(geom, "");
   scale_to_unit_edge(geom);
   orient_and_sort_faces(geom);

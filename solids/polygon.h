@@ -114,6 +114,13 @@ public:
   bool set_edge(double value, char *errmsg = nullptr) override;
   bool set_twist_angle(double value, char *errmsg = nullptr) override;
   bool build_part(geom_if &geom, char *errmsg) override;
+
+protected:
+  // Subtype 1, or subtype 0 given a twist: an antiprism band with kites.
+  bool is_kite_form() const;
+  // That band, of the given antiprism subtype, into geom with its kites
+  // planar; returns the band height.
+  double build_kite_band(geom_if &geom, int band_subtype) const;
 };
 
 // Subtypes: 0 dipyramid; 1 trapezohedron form; 2 elongated;

@@ -67,22 +67,35 @@ bool pyramid::set_twist_angle(double value, char *)
   return true;
 }
 
+bool pyramid::is_kite_form() const
+{
+  return subtype == 1 || (subtype == 0 && !std::isnan(twist_angle));
+}
+
+double pyramid::build_kite_band(geom_if &geom, int band_subtype) const
+{
+  const int n = num_sides;
+  const double h = or_default(height, radius);
+  const double psi =
+      std::isnan(twist_angle) ? 0 : twist_angle - M_PI * step / n;
+  // The band height that makes the kites planar.
+  const double o = (cos(psi) / cos(M_PI * step / n) - 1) * h;
+  antiprism band(n, step);
+  band.copy_sizes(*this);
+  band.set_subtype(band_subtype);
+  band.set_twist_angle(psi);
+  band.set_height(o);
+  band.build_part(geom, nullptr);
+  return o;
+}
+
 bool pyramid::build_part(geom_if &geom, char *)
 {
   const int n = num_sides;
   const double h = or_default(height, radius);
   const double edge = 2 * radius * sin(M_PI * step / n);
-  if (subtype == 1 || (subtype == 0 && !std::isnan(twist_angle))) {
-    const double psi =
-        std::isnan(twist_angle) ? 0 : twist_angle - M_PI * step / n;
-    // The band height that makes the kites planar.
-    const double o = (cos(psi) / cos(M_PI * step / n) - 1) * h;
-    antiprism band(n, step);
-    band.copy_sizes(*this);
-    band.set_subtype(2);
-    band.set_twist_angle(psi);
-    band.set_height(o);
-    band.build_part(geom, nullptr);
+  if (is_kite_form()) {
+    const double o = build_kite_band(geom, 2);
     geom.vertex_store().back() = coord3(0, 0, -(o / 2 + h));
     return true;
   }
@@ -130,16 +143,8 @@ bool dipyramid::build_part(geom_if &geom, char *errmsg)
 {
   const int n = num_sides;
   const double h = or_default(height, radius);
-  if (subtype == 1 || (subtype == 0 && !std::isnan(twist_angle))) {
-    const double psi =
-        std::isnan(twist_angle) ? 0 : twist_angle - M_PI * step / n;
-    const double o = (cos(psi) / cos(M_PI * step / n) - 1) * h;
-    antiprism band(n, step);
-    band.copy_sizes(*this);
-    band.set_subtype(1);
-    band.set_twist_angle(psi);
-    band.set_height(o);
-    band.build_part(geom, nullptr);
+  if (is_kite_form()) {
+    const double o = build_kite_band(geom, 1);
     vector<coord3> &verts = geom.vertex_store();
     verts[verts.size() - 1] = coord3(0, 0, h + o / 2);
     verts[verts.size() - 2] = coord3(0, 0, -(h + o / 2));
