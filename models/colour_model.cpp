@@ -14,7 +14,7 @@
 
 void colour_model(geom_if &geom)
 {
-  if (!dynamic_cast<col_geom_v *>(&geom))
+  if (!colours_of(geom))
     return;
   // Faces and vertices of one shape share a colour: the uniform map over
   // the rounded mean plane angle, of the face or of the vertex figure.
@@ -31,8 +31,8 @@ bool replace_with_dual(geom_if &geom, char *errmsg)
   summary.set_centre(centre);
   const int sides = (int)summary.get_face_sides().size();
   if (sides == 0) {
-    set_msg(errmsg, "cannot make the dual: the model has no face sides");
-    return false;
+    return fail_msg(errmsg,
+                    "cannot make the dual: the model has no face sides");
   }
   ie_distances &side_dists = summary.get_ie_distances();
   side_dists.calc_limits();

@@ -103,7 +103,7 @@ std::vector<std::vector<int>> twin_variants(const std::vector<int> &elem,
 
 void repair_far_dual_vertices(geom_if &geom, coord3 centre, double dist)
 {
-  col_geom *cg = dynamic_cast<col_geom *>(&geom);
+  col_geom *cg = colours_of(geom);
   std::map<int, int> twins;
   const int v_cnt = (int)geom.view_vertices().size();
   for (int t = 0; t < v_cnt; t++) {

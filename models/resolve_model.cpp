@@ -181,10 +181,7 @@ bool resolve_model(geom_if &geom, std::string name, char *errmsg)
   // One buffer for every family: only a failure's message reaches the
   // caller.
   char family_msg[errmsg_size] = "";
-  auto fail = [&]() {
-    set_msg(errmsg, "%s", family_msg);
-    return false;
-  };
+  auto fail = [&]() { return fail_msg(errmsg, "%s", family_msg); };
   bool built = false;
   for (model_family family : families) {
     const int ret = family(geom, name, family_msg);

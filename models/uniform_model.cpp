@@ -6,12 +6,12 @@
 #include <cstring>
 #include <string>
 
-#include "base/mat_utils.h"
 #include "base/msg_buf.h"
 #include "base/parse_utils.h"
 #include "geometry/geom_if.h"
 #include "models/abbrevs.h"
 #include "models/families.h"
+#include "models/std_poly.h"
 #include "models/uniform.h"
 
 const abbrev_entry uniform_abbrevs[] = {
@@ -105,9 +105,7 @@ int make_uniform_model(geom_if &geom, std::string name, char *errmsg)
   const std::vector<int> &face = geom.face_at(0);
   const double side =
       (geom.vertex_at(face[1]) - geom.vertex_at(face[0])).len();
-  mat4 scale;
-  scale[0] = scale[5] = scale[10] = 1 / side;
-  transform_vertices(geom, scale);
+  scale_geom(geom, 1 / side);
 
   colour_model(geom);
   if (dual && !replace_with_dual(geom, errmsg))

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 
+#include "base/parse_utils.h"
 #include "models/uniform.h"
 #include "models/wythoff_steps.h"
 
@@ -36,12 +37,6 @@ double conjugate(double v)
 namespace {
 
 const double pi = M_PI;
-
-void skip_space(const char *&s)
-{
-  while (std::isspace((unsigned char)*s))
-    s++;
-}
 
 // Digits to a number, held at INT_MAX so that long runs cannot overflow.
 long long read_digits(const char *&s)
