@@ -137,22 +137,3 @@ bool save_3ds_parts(const image_3ds_parts &parts,
   }
   return save_spans_named(output_file, parts.spans, "3ds file", errmsg);
 }
-
-bool save_3ds_bytes(const std::vector<unsigned char> &bytes,
-                    const std::string &output_file, char *errmsg)
-{
-  image_3ds_parts parts;
-  parts.spans.push_back({bytes.data(), bytes.size()});
-  return save_3ds_parts(parts, output_file, errmsg);
-}
-
-bool save_3ds_file(Lib3dsFile *file, const std::string &output_file,
-                   char *errmsg)
-{
-  clear_msg(errmsg);
-  std::vector<unsigned char> bytes;
-  std::string why;
-  if (!l3ds_file_write_memory(file, bytes, why))
-    return fail_msg(errmsg, "could not save 3ds file: %s", why.c_str());
-  return save_3ds_bytes(bytes, output_file, errmsg);
-}

@@ -31,17 +31,6 @@ l3ds_file_ptr build_3ds_file(const geom_if &geom, char *errmsg);
 // coordinate as too large).
 bool warn_single_precision(const geom_if &geom, char *errmsg);
 
-// Writes file to output_file, or to standard output when output_file is
-// empty or "-". A named regular file is replaced only by a complete file
-// (written beside it under a unique name, then renamed into place); on
-// failure the old file is untouched and nothing is left behind. False, with
-// a message in errmsg, on any failure. errmsg is a MSG_SZ buffer or null.
-bool save_3ds_file(Lib3dsFile *file, const std::string &output_file,
-                   char *errmsg);
-// The same for a file image already in memory.
-bool save_3ds_bytes(const std::vector<unsigned char> &bytes,
-                    const std::string &output_file, char *errmsg);
-
 // The converter's last steps in one pass over the faces of geom: each face
 // is split into triangles as triangulate_faces splits it (nonzero winding,
 // faces of one or two entries dropped) and the triangles go straight into
@@ -69,7 +58,12 @@ struct image_3ds_parts {
 bool build_3ds_parts(geom_if &geom, image_3ds_parts &parts, char *warnmsg,
                      char *errmsg);
 
-// save_3ds_bytes for an image in parts.
+// Writes the image in parts to output_file, or to standard output when
+// output_file is empty or "-". A named regular file is replaced only by a
+// complete file (written beside it under a unique name, then renamed into
+// place); on failure the old file is untouched and nothing is left behind.
+// False, with a message in errmsg, on any failure. errmsg is a MSG_SZ buffer
+// or null.
 bool save_3ds_parts(const image_3ds_parts &parts,
                     const std::string &output_file, char *errmsg);
 

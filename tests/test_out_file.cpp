@@ -4,13 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include <dirent.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -18,35 +15,11 @@
 
 #include "base/msg_buf.h"
 #include "base/out_file.h"
+#include "tests/scratch_files.h"
 
 namespace {
 
 const std::string saver = std::string(TEST_BIN_DIR) + "/tests/prog_save_bytes";
-
-std::string slurp(const std::string &path)
-{
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void spit(const std::string &path, const std::string &text)
-{
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-std::set<std::string> entries(const std::string &dir)
-{
-  std::set<std::string> names;
-  if (DIR *d = opendir(dir.c_str())) {
-    while (dirent *e = readdir(d))
-      if (std::strcmp(e->d_name, ".") && std::strcmp(e->d_name, ".."))
-        names.insert(e->d_name);
-    closedir(d);
-  }
-  return names;
-}
 
 bool is_link(const std::string &path)
 {
@@ -99,8 +72,9 @@ TEST_F(SaveBytes, SymbolicLinksAreFollowed)
     EXPECT_EQ(slurp(path(c.file)), "new");
   }
   // Nothing else was made or left behind.
-  EXPECT_EQ(entries(dir), (std::set<std::string>{"a", "b", "d", "real", "sub"}));
-  EXPECT_EQ(entries(path("sub")), (std::set<std::string>{"made"}));
+  EXPECT_EQ(dir_entries(dir),
+            (std::set<std::string>{"a", "b", "d", "real", "sub"}));
+  EXPECT_EQ(dir_entries(path("sub")), (std::set<std::string>{"made"}));
 }
 
 // Bytes in parts come out joined in order, replacing a longer old file,
@@ -120,7 +94,7 @@ TEST_F(SaveBytes, SpansAreJoinedInOrder)
                                "test file", msg))
       << msg;
   EXPECT_EQ(slurp(path("f")), head + big + tail);
-  EXPECT_EQ(entries(dir), (std::set<std::string>{"f"}));
+  EXPECT_EQ(dir_entries(dir), (std::set<std::string>{"f"}));
   // No parts: an empty file.
   EXPECT_TRUE(save_spans_named(path("f"), {}, "test file", msg)) << msg;
   EXPECT_EQ(slurp(path("f")), "");
@@ -138,7 +112,7 @@ TEST_F(SaveBytes, LinkLoopIsRefused)
                                     "': " + std::strerror(ELOOP));
   }
   EXPECT_TRUE(is_link(path("x")) && is_link(path("y")) && is_link(path("s")));
-  EXPECT_EQ(entries(dir), (std::set<std::string>{"s", "x", "y"}));
+  EXPECT_EQ(dir_entries(dir), (std::set<std::string>{"s", "x", "y"}));
 }
 
 // A signal that ends the run while the new file is being written removes
@@ -162,7 +136,7 @@ TEST_F(SaveBytes, SignalsDuringTheWriteLeaveNothingBehind)
       }
       int status = 0;
       for (;;) {
-        if (entries(dir).size() > 1) {
+        if (dir_entries(dir).size() > 1) {
           kill(pid, sig);
           break;
         }
@@ -182,7 +156,7 @@ TEST_F(SaveBytes, SignalsDuringTheWriteLeaveNothingBehind)
       ASSERT_TRUE(WIFSIGNALED(status));
       EXPECT_EQ(WTERMSIG(status), sig);
       caught = true;
-      EXPECT_EQ(entries(dir), (std::set<std::string>{"target"}));
+      EXPECT_EQ(dir_entries(dir), (std::set<std::string>{"target"}));
       EXPECT_EQ(slurp(path("target")), "old");
     }
     EXPECT_TRUE(caught) << "every save finished before the signal";

@@ -8,14 +8,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -30,6 +27,7 @@
 #include "geometry/geom_if.h"
 #include "geometry/triangulate.h"
 #include "tests/johnson_facts.h"
+#include "tests/scratch_files.h"
 #include "tests/std_poly_rows.h"
 #include "tests/threeds_reader.h"
 #include "tests/uniform_facts.h"
@@ -44,37 +42,9 @@ struct run_result {
   int status = -1; // exit status, or -1 when killed by a signal
 };
 
-std::string slurp(const std::string &path)
-{
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 std::vector<unsigned char> bytes_of(const std::string &s)
 {
   return std::vector<unsigned char>(s.begin(), s.end());
-}
-
-void spit(const std::string &path, const std::string &text)
-{
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
-
-std::set<std::string> dir_entries(const std::string &dir)
-{
-  std::set<std::string> names;
-  if (DIR *d = opendir(dir.c_str())) {
-    while (dirent *e = readdir(d)) {
-      std::string n = e->d_name;
-      if (n != "." && n != "..")
-        names.insert(n);
-    }
-    closedir(d);
-  }
-  return names;
 }
 
 // Each test works in a fresh directory of its own, so that files the

@@ -1,0 +1,40 @@
+#ifndef QUORLEN_TESTS_SCRATCH_FILES_H
+#define QUORLEN_TESTS_SCRATCH_FILES_H
+
+// Reading, writing and listing the files a test makes in its own directory.
+
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include <dirent.h>
+
+inline std::string slurp(const std::string &path)
+{
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+inline void spit(const std::string &path, const std::string &text)
+{
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// The names in dir, without "." and "..".
+inline std::set<std::string> dir_entries(const std::string &dir)
+{
+  std::set<std::string> names;
+  if (DIR *d = opendir(dir.c_str())) {
+    while (dirent *e = readdir(d))
+      if (std::strcmp(e->d_name, ".") && std::strcmp(e->d_name, ".."))
+        names.insert(e->d_name);
+    closedir(d);
+  }
+  return names;
+}
+
+#endif
