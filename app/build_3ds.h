@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/lib3ds_adapter.h"
+#include "app/mesh_chunk.h"
 #include "base/out_file.h"
 
 class geom_if;
@@ -52,7 +53,7 @@ bool build_3ds_image(geom_if &geom, std::vector<unsigned char> &bytes,
 // spans lists them in file order.
 struct image_3ds_parts {
   std::vector<unsigned char> skel;
-  std::vector<std::vector<unsigned char>> chunks;
+  std::vector<mesh_chunk> chunks;
   std::vector<byte_span> spans;
 };
 bool build_3ds_parts(geom_if &geom, image_3ds_parts &parts, char *warnmsg,

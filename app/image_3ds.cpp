@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/lib3ds_adapter.h"
+#include "app/mesh_chunk.h"
 #include "app/mesh_split.h"
 #include "base/msg_buf.h"
 #include "geometry/geom_if.h"
@@ -62,7 +63,7 @@ size_t find_child(const std::vector<unsigned char> &b, size_t from, size_t to,
 // and written one mesh at a time, in place of its empty one. The lengths of
 // skel are set for the whole, and spans lists the parts in file order.
 bool lay_out_meshes(std::vector<unsigned char> &skel,
-                    const std::vector<std::vector<unsigned char>> &meshes,
+                    const std::vector<mesh_chunk> &meshes,
                     std::vector<byte_span> &spans, char *errmsg)
 {
   const auto bad = [&]() {
@@ -100,7 +101,7 @@ bool lay_out_meshes(std::vector<unsigned char> &skel,
 
   size_t total = skel.size();
   for (size_t k = 0; k < places.size(); k++)
-    total += meshes[k].size() - (places[k].trimesh_end - places[k].trimesh);
+    total += meshes[k].size - (places[k].trimesh_end - places[k].trimesh);
   if (total > UINT32_MAX)
     return fail_msg(errmsg,
                     "could not save 3ds file: 3ds data larger than 4 GiB");
@@ -108,10 +109,10 @@ bool lay_out_meshes(std::vector<unsigned char> &skel,
   size_t from = 0;
   for (size_t k = 0; k < places.size(); k++) {
     const place &pl = places[k];
-    const size_t grow = meshes[k].size() - (pl.trimesh_end - pl.trimesh);
+    const size_t grow = meshes[k].size - (pl.trimesh_end - pl.trimesh);
     put_u32(skel, pl.object + 2, get_u32(skel, pl.object + 2) + grow);
     spans.push_back({skel.data() + from, pl.trimesh - from});
-    spans.push_back({meshes[k].data(), meshes[k].size()});
+    spans.insert(spans.end(), meshes[k].spans.begin(), meshes[k].spans.end());
     from = pl.trimesh_end;
   }
   spans.push_back({skel.data() + from, skel.size() - from});
@@ -226,14 +227,15 @@ public:
 // Writes each mesh to its chunk on a thread of its own, so that meshes are
 // written while the next are made; at most max_waiting wait (one unless
 // more are asked for), and each is freed as soon as it is written. A mesh
-// given by its recipe is made on its thread as well.
+// given by its recipe is made on its thread as well, in slices of at least
+// min_slice triangles or vertices on threads of their own.
 class mesh_writer {
   struct job {
     l3ds_mesh_ptr mesh;
     mesh_recipe recipe;
     const std::vector<coord3> *verts = nullptr; // set: make from recipe
-    std::vector<unsigned char> bytes;
-    std::string why;
+    int slices = 1;
+    mesh_chunk chunk;
     char msg[MSG_SZ] = {};
     bool ok = false;
     std::thread worker;
@@ -241,19 +243,20 @@ class mesh_writer {
     void write()
     {
       if (verts) {
-        mesh = make_mesh(recipe, *verts, msg);
+        ok = write_mesh_chunk(recipe, *verts, slices, chunk, msg);
         mesh_recipe().tris.swap(recipe.tris);
         std::vector<int>().swap(recipe.used);
-        if (!mesh)
-          return;
+        return;
       }
-      ok = l3ds_mesh_write_memory(mesh.get(), bytes, why);
+      ok = write_mesh_chunk(mesh.get(), chunk, msg);
       mesh.reset();
     }
   };
+  static constexpr size_t min_slice = 8192;
   std::deque<job> jobs; // a deque: a job stays in place while others come
   size_t joined = 0;
   size_t max_waiting = 1;
+  size_t max_slices = 1;
 
   void join_next()
   {
@@ -291,6 +294,7 @@ public:
   }
 
   void set_max_waiting(size_t n) { max_waiting = std::max<size_t>(1, n); }
+  void set_max_slices(size_t n) { max_slices = std::max<size_t>(1, n); }
 
   void add(l3ds_mesh_ptr mesh)
   {
@@ -305,21 +309,23 @@ public:
     job &j = new_job();
     j.recipe = std::move(recipe);
     j.verts = &verts;
+    const size_t elems =
+        std::max(j.recipe.used.size(), j.recipe.tris.size() / 3);
+    j.slices = static_cast<int>(
+        std::min(max_slices, std::max<size_t>(1, elems / min_slice)));
     start(j);
   }
 
   // The chunks in order, once all are written; false with the first
   // failure's message.
-  bool finish(std::vector<std::vector<unsigned char>> &chunks, char *errmsg)
+  bool finish(std::vector<mesh_chunk> &chunks, char *errmsg)
   {
     while (joined < jobs.size())
       join_next();
     for (job &j : jobs) {
-      if (!j.ok && *j.msg)
-        return fail_msg(errmsg, "%s", j.msg);
       if (!j.ok)
-        return fail_msg(errmsg, "could not save 3ds file: %s", j.why.c_str());
-      chunks.push_back(std::move(j.bytes));
+        return fail_msg(errmsg, "%s", j.msg);
+      chunks.push_back(std::move(j.chunk));
     }
     jobs.clear();
     joined = 0;
@@ -371,6 +377,7 @@ bool build_3ds_parts(geom_if &geom, image_3ds_parts &parts, char *warnmsg,
   // geometry too large for one mesh goes to the splitter from the start.
   // No vertex is added, so the meshes can be made on the writing threads,
   // several at once.
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   const std::vector<std::vector<int>> &faces = geom.face_store();
   const long ntris = face_stream::count_triangles(faces);
   const bool tris_only = ntris >= 0;
@@ -379,9 +386,9 @@ bool build_3ds_parts(geom_if &geom, image_3ds_parts &parts, char *warnmsg,
                 ntris > long(max_3ds_mesh_elems);
     if (!splitting)
       first.reserve(3 * ntris);
-    writer.set_max_waiting(
-        std::min(4u, std::max(1u, std::thread::hardware_concurrency())));
+    writer.set_max_waiting(std::min(4u, cores));
   }
+  writer.set_max_slices(std::min(4u, std::max(1u, cores / 2)));
   const std::vector<coord3> &verts = geom.view_vertices();
   const auto write_recipe = [&](mesh_recipe &&recipe) {
     writer.add(std::move(recipe), verts);
@@ -415,15 +422,16 @@ bool build_3ds_parts(geom_if &geom, image_3ds_parts &parts, char *warnmsg,
 
   const int nverts = static_cast<int>(geom.view_vertices().size());
   bool ok;
-  if (!splitting && nverts <= max_3ds_mesh_elems)
-    ok = write_mesh(make_mesh(0, nverts, vertex,
-                              static_cast<int>(first.size() / 3),
-                              [&](int i, Lib3dsWord *pts) {
-                                for (int j = 0; j < 3; j++)
-                                  pts[j] = static_cast<Lib3dsWord>(
-                                      first[3 * i + j]);
-                              },
-                              errmsg));
+  if (!splitting && nverts <= max_3ds_mesh_elems) {
+    // No vertex comes any more: the one mesh is made by the writer.
+    mesh_recipe recipe;
+    recipe.used.resize(nverts);
+    for (int i = 0; i < nverts; i++)
+      recipe.used[i] = i;
+    recipe.tris.assign(first.begin(), first.end());
+    std::vector<int>().swap(first);
+    ok = write_recipe(std::move(recipe));
+  }
   else
     ok = (splitting || to_splitter()) && split.finish(nverts);
   // Faces still held (of triangles only) are freed on a thread of their
@@ -450,7 +458,7 @@ bool build_3ds_parts(geom_if &geom, image_3ds_parts &parts, char *warnmsg,
       std::vector<std::vector<int>>().swap(old_faces); // here, then
     }
   }
-  std::vector<std::vector<unsigned char>> &chunks = parts.chunks;
+  std::vector<mesh_chunk> &chunks = parts.chunks;
   const bool written = ok && writer.finish(chunks, errmsg);
   if (freer.joinable())
     freer.join();

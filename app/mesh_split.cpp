@@ -69,6 +69,9 @@ bool mesh_splitter::flush()
   recipe.mesh_no = mesh_no++;
   recipe.used.swap(used);
   recipe.tris.swap(tris);
+  // the next mesh is likely to be as large: no growing by doubling
+  used.reserve(recipe.used.size());
+  tris.reserve(recipe.tris.size());
   if (take_recipe)
     return take_recipe(std::move(recipe));
   l3ds_mesh_ptr mesh = make_mesh(recipe, verts, errmsg);
