@@ -233,86 +233,91 @@ bool read_plain(const data_source &src, size_t size, long long v_count,
   const plain_job job{v_count, verts, faces, ok};
   std::vector<long long> first_no(n_parts + 1, 0);
 
-  // The threads, each started once, wait until all are started (starting
-  // one is slow while others fault in memory), count the parts' lines,
-  // wait while they are numbered, then scan the parts.
-  std::atomic<size_t> next_count(0), next_scan(0);
+  // Each thread, started once, waits until all are started (starting one
+  // is slow while others fault in memory), then takes in turn the sizing of
+  // the vertex store and the parts to count. The last to finish numbers the
+  // lines; then each takes the parts to scan, those with faces once the
+  // face store is sized, on the first thread meanwhile.
   std::mutex mtx;
   std::condition_variable cv;
-  enum { starting, counting, numbered } stage = starting;
-  size_t counted = 0;
-  bool go = false;
-  const auto count_parts = [&](const line_walk &w) {
-    for (size_t i; (i = next_count++) < n_parts;)
-      if (!w.buf || !job.count(w, parts[i]))
-        ok.store(false);
+  bool started = false, numbered = false, faces_sized = false, go = false;
+  std::atomic<size_t> next_task(0), next_scan(0);
+  const size_t n_tasks = n_parts + 1;
+  size_t tasks_done = 0;
+  const auto size_store = [&](auto &store, long long n) {
+    try {
+      store.resize(static_cast<size_t>(n));
+    }
+    catch (...) {
+      ok.store(false); // emptied below
+    }
   };
-  const auto scan_parts = [&](const line_walk &w) {
-    bool grown = false;
+  const auto run = [&](bool first) {
+    std::unique_lock<std::mutex> lock(mtx);
+    cv.wait(lock, [&] { return started; });
+    lock.unlock();
+    const std::unique_ptr<char[]> buf(new (std::nothrow)
+                                          char[block + max_line + 2]);
+    const line_walk w{src, size, buf.get()};
+    if (first) {
+      size_store(faces, f_count);
+      lock.lock();
+      faces_sized = true;
+      lock.unlock();
+      cv.notify_all();
+    }
+    size_t done = 0;
+    for (size_t i; (i = next_task++) < n_tasks; done++) {
+      if (i == 0)
+        size_store(verts, v_count);
+      else if (!buf || !job.count(w, parts[i - 1]))
+        ok.store(false);
+    }
+    lock.lock();
+    if ((tasks_done += done) == n_tasks) {
+      for (size_t i = 0; i < n_parts; i++)
+        first_no[i + 1] = first_no[i] + parts[i].lines;
+      go = ok && first_no[n_parts] == v_count + f_count;
+      numbered = true;
+      cv.notify_all();
+    }
+    cv.wait(lock, [&] { return numbered; });
+    lock.unlock();
+    bool faces_ready = false, grown = false;
     for (size_t i; go && (i = next_scan++) < n_parts;) {
-      if (!grown && first_no[i + 1] > v_count) {
-        // room for the faces this thread may make
-        grow_heap_by(2 * (size - parts[i].first) / n_threads);
-        grown = true;
+      if (first_no[i + 1] > v_count) { // faces
+        if (!faces_ready) {
+          lock.lock();
+          cv.wait(lock, [&] { return faces_sized; });
+          lock.unlock();
+          faces_ready = true;
+        }
+        if (!ok)
+          break;
+        if (!grown) {
+          // room for the faces this thread may make
+          grow_heap_by(2 * (size - parts[i].first) / n_threads);
+          grown = true;
+        }
       }
       if (!job.scan(w, parts[i], first_no[i]))
         ok.store(false);
     }
   };
-  const auto thread_work = [&] {
-    std::unique_lock<std::mutex> lock(mtx);
-    cv.wait(lock, [&] { return stage != starting; });
-    lock.unlock();
-    const std::unique_ptr<char[]> buf(new (std::nothrow)
-                                          char[block + max_line + 2]);
-    const line_walk w{src, size, buf.get()};
-    count_parts(w);
-    lock.lock();
-    if (++counted == n_threads)
-      cv.notify_all();
-    cv.wait(lock, [&] { return stage == numbered; });
-    lock.unlock();
-    scan_parts(w);
-  };
   std::vector<std::thread> threads;
   try {
     for (size_t t = 1; t < n_threads; t++)
-      threads.emplace_back(thread_work);
+      threads.emplace_back(run, false);
   }
   catch (...) {
     // fewer threads: the others take their parts
   }
   {
     std::lock_guard<std::mutex> lock(mtx);
-    counted += n_threads - 1 - threads.size(); // not waited for
-    stage = counting;
+    started = true;
   }
   cv.notify_all();
-
-  // Room for the lines, made while the threads count (a failure empties it
-  // again).
-  try {
-    verts.resize(static_cast<size_t>(v_count));
-    faces.resize(static_cast<size_t>(f_count));
-  }
-  catch (...) {
-    ok.store(false);
-  }
-  const std::unique_ptr<char[]> buf(new (std::nothrow)
-                                        char[block + max_line + 2]);
-  const line_walk w{src, size, buf.get()};
-  count_parts(w);
-  {
-    std::unique_lock<std::mutex> lock(mtx);
-    counted++;
-    cv.wait(lock, [&] { return counted == n_threads; });
-    for (size_t i = 0; i < n_parts; i++)
-      first_no[i + 1] = first_no[i] + parts[i].lines;
-    go = ok && first_no[n_parts] == v_count + f_count;
-    stage = numbered;
-  }
-  cv.notify_all();
-  scan_parts(w);
+  run(true);
   for (std::thread &th : threads)
     th.join();
 
