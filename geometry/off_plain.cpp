@@ -212,7 +212,11 @@ struct plain_job {
 bool read_plain(const data_source &src, size_t size, long long v_count,
                 long long f_count, geom_if &geom)
 {
-  if (v_count + f_count == 0 || size == 0)
+  // The stores are sized before the lines are counted, so counts the data
+  // cannot hold ("0 0 0" and "3 0 0 0" with their newlines at least) are
+  // refused first.
+  if (v_count + f_count == 0 || size == 0 ||
+      6 * v_count + 8 * f_count - 1 > static_cast<long long>(size))
     return false;
   const size_t cores = std::max(1u, std::thread::hardware_concurrency());
   const size_t n_threads =

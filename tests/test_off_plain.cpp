@@ -170,6 +170,7 @@ TEST(OffPlain, RefusedDataLeavesGeometryEmpty)
       {data + "\n", v, f},
       {data.substr(0, data.size() - 9), v, f},
       {data + "3 0 1 60002\n", v, f + 1},
+      {data, 2000000000, 2000000000}, // far more than the data holds
   };
   for (const auto &r : refused) {
     geom_v geom;
