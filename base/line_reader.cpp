@@ -82,12 +82,6 @@ int line_reader::next_ahead()
       at_end = true;
     }
   }
-  if (!nl && error_at_end) {
-    error = true;
-    len = 0;
-    buf[start] = '\0';
-    return -1;
-  }
   if (!nl && start == fill) { // nothing left
     len = 0;
     if (buf)
@@ -107,35 +101,12 @@ int line_reader::next_ahead()
   return 0;
 }
 
-bool line_reader::read_rest(const char *&data, size_t &size)
+bool line_reader::held(const char *&data, size_t &size) const
 {
   if (!ahead)
     return false;
-  if (next_start > 0) {
-    std::memmove(buf, buf + next_start, fill - next_start);
-    fill -= next_start;
-    start = next_start = 0;
-    len = 0;
-  }
-  const size_t block = size_t(1) << 16;
-  while (!at_end) {
-    if (cap - fill < block + 1) {
-      const size_t new_cap = std::max(2 * cap, fill + block + 1);
-      char *nb = static_cast<char *>(std::realloc(buf, new_cap));
-      if (!nb)
-        return false; // the bytes kept are still returned by next()
-      buf = nb;
-      cap = new_cap;
-    }
-    const size_t got = std::fread(buf + fill, 1, cap - 1 - fill, file);
-    fill += got;
-    if (got == 0) {
-      error_at_end = std::ferror(file) != 0;
-      at_end = true;
-    }
-  }
-  data = buf ? buf : empty;
-  size = fill;
+  data = buf ? buf + next_start : empty;
+  size = fill - next_start;
   return true;
 }
 

@@ -27,7 +27,6 @@ class line_reader {
   bool ahead;
   size_t start = 0, next_start = 0, fill = 0;
   bool at_end = false;
-  bool error_at_end = false; // met by read_rest, given where its bytes end
 
 public:
   // skip_bom false keeps a mark at the start as part of the first line.
@@ -57,12 +56,10 @@ public:
   // True after next() met a read error.
   bool failed() const { return error; }
 
-  // With read_ahead: reads the stream to its end and gives the bytes not
-  // yet returned as lines; next() goes on from them as before, and meets a
-  // read error where the bytes read end. text() is not valid until the
-  // next call of next(). false without read_ahead, or when memory runs out
-  // (next() still goes on from where it was).
-  bool read_rest(const char *&data, size_t &size);
+  // With read_ahead: the bytes read from the stream but not yet returned
+  // as lines, which come before the stream's position. Valid until the
+  // next call of next(). false without read_ahead.
+  bool held(const char *&data, size_t &size) const;
 
 private:
   static char empty[1];

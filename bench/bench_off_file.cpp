@@ -154,7 +154,8 @@ void BM_read_off_file(benchmark::State &state)
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * size);
   state.counters["MB"] = size / 1e6;
 }
-BENCHMARK(BM_read_off_file)->Unit(benchmark::kMillisecond);
+// wall time: the data is read on several threads
+BENCHMARK(BM_read_off_file)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The triangle torus with each of its 195,000 sides as an explicit edge
 // line, every one repeated once with its ends swapped: a reader that

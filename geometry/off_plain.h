@@ -6,7 +6,9 @@
 // and where they go, then scanned straight into the stores.
 
 #include <cstddef>
+#include <cstdio>
 
+#include "base/line_reader.h"
 #include "geometry/geom_if.h"
 
 // data (size bytes, the rest of the stream after the counts) must be
@@ -19,5 +21,13 @@
 // messages.
 bool read_plain_off_data(const char *data, size_t size, long long v_count,
                          long long f_count, geom_if &geom);
+
+// The same for the data section of a regular file: what reader (reading
+// ahead) holds, then the file from its position to its end, each thread
+// reading its own share of the file. On success the stream is left at its
+// end; on failure neither the stream nor reader has moved, so that the
+// serial reader goes on from them.
+bool read_plain_off_file(FILE *file, const line_reader &reader,
+                         long long v_count, long long f_count, geom_if &geom);
 
 #endif

@@ -442,10 +442,8 @@ bool read_off(FILE *file, geom_if &geom, char *errmsg)
     }
   }
 
-  const char *rest;
-  size_t rest_size;
-  if (may_read_plain(file, geom) && reader.read_rest(rest, rest_size) &&
-      read_plain_off_data(rest, rest_size, v_count, f_count, geom)) {
+  if (may_read_plain(file, geom) &&
+      read_plain_off_file(file, reader, v_count, f_count, geom)) {
     if (geom.view_vertices().empty())
       return fail_msg(errmsg, "no vertices found");
     return true;

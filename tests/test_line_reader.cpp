@@ -81,6 +81,36 @@ TEST(LineReader, ManyLinesAcrossBlocksAndAMark)
   std::fclose(empty);
 }
 
+// What a reader ahead holds, then the stream from its position: the rest
+// of the stream after the lines returned.
+TEST(LineReader, HeldBytesThenStreamAreTheRest)
+{
+  std::string rest;
+  for (int i = 0; i < 20000; i++)
+    rest += std::to_string(i) + "\n"; // past the first block
+  for (const int lines : {1, 2}) {
+    FILE *f = stream_of("head\nnext\n" + rest);
+    line_reader reader(f, true, true);
+    for (int i = 0; i < lines; i++)
+      ASSERT_EQ(reader.next(), 0);
+    const char *data;
+    size_t size;
+    ASSERT_TRUE(reader.held(data, size));
+    std::string got(data, size);
+    for (int c; (c = std::fgetc(f)) != EOF;)
+      got += static_cast<char>(c);
+    EXPECT_EQ(got, lines == 1 ? "next\n" + rest : rest);
+    std::fclose(f);
+  }
+  FILE *f = stream_of("a\nb\n");
+  line_reader by_line(f);
+  ASSERT_EQ(by_line.next(), 0);
+  const char *data;
+  size_t size;
+  EXPECT_FALSE(by_line.held(data, size));
+  std::fclose(f);
+}
+
 TEST(LineReader, ZeroByteInsideLineKeepsLength)
 {
   for (const bool ahead : read_modes) {

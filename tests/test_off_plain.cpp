@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/line_reader.h"
 #include "base/msg_buf.h"
 #include "geometry/col_geom.h"
 #include "geometry/off_file.h"
@@ -17,23 +18,28 @@ struct reading {
   std::vector<coord3> verts;
   std::vector<std::vector<int>> faces;
   size_t edges;
+  bool at_end; // nothing left in the stream
 };
 
 // Through a regular file (whose data lines may be read on threads) when
-// on_disk, else through a memory stream (read line by line).
-reading read_via(const std::string &text, bool on_disk)
+// on_disk, from just after skipped bytes, else through a memory stream
+// (read line by line).
+reading read_via(const std::string &text, bool on_disk,
+                 const std::string &skipped = "")
 {
   FILE *f = on_disk ? std::tmpfile()
                     : fmemopen(const_cast<char *>(text.data()), text.size(),
                                "r");
   if (on_disk) {
+    std::fwrite(skipped.data(), 1, skipped.size(), f);
     std::fwrite(text.data(), 1, text.size(), f);
-    std::rewind(f);
+    std::fseek(f, static_cast<long>(skipped.size()), SEEK_SET);
   }
   col_geom_v geom;
   char msg[MSG_SZ];
   reading r;
   r.ok = read_off(f, geom, msg);
+  r.at_end = std::fgetc(f) == EOF;
   std::fclose(f);
   r.msg = msg;
   r.verts = geom.view_vertices();
@@ -164,6 +170,7 @@ TEST(OffPlain, RefusedDataLeavesGeometryEmpty)
       {data + "\n", v, f},
       {data.substr(0, data.size() - 9), v, f},
       {data + "3 0 1 60002\n", v, f + 1},
+      {data, 2000000000, 2000000000}, // far more than the data holds
   };
   for (const auto &r : refused) {
     geom_v geom;
@@ -176,4 +183,93 @@ TEST(OffPlain, RefusedDataLeavesGeometryEmpty)
   ASSERT_TRUE(read_plain_off_data(data.data(), data.size(), v, f, geom));
   EXPECT_EQ(geom.view_faces()[f - 1], (std::vector<int>{59998, 60001, 59999}));
   EXPECT_EQ(geom.view_vertices()[v - 1][0], 30000.125);
+}
+
+// The threaded reading of a file itself, after the header's lines: taken,
+// it gives what the serial reader gave; refused, it leaves the geometry
+// empty and the reader where it stood.
+void expect_plain_file(const std::string &skipped, const std::string &text,
+                       int header_lines, bool taken, const reading &serial)
+{
+  FILE *f = std::tmpfile();
+  std::fwrite(skipped.data(), 1, skipped.size(), f);
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::fseek(f, static_cast<long>(skipped.size()), SEEK_SET);
+  line_reader reader(f, true, true);
+  for (int i = 0; i < header_lines; i++)
+    ASSERT_EQ(reader.next(), 0);
+  long long v_count = 0, f_count = 0;
+  ASSERT_EQ(std::sscanf(reader.text(), "%lld %lld", &v_count, &f_count), 2);
+  const size_t first_data = text.find('\n', text.find(reader.text())) + 1;
+  geom_v geom;
+  EXPECT_EQ(read_plain_off_file(f, reader, v_count, f_count, geom), taken);
+  if (taken) {
+    EXPECT_TRUE(same_verts(geom.view_vertices(), serial.verts));
+    EXPECT_TRUE(geom.view_faces() == serial.faces);
+  }
+  else {
+    EXPECT_TRUE(geom.view_vertices().empty());
+    EXPECT_TRUE(geom.view_faces().empty());
+    ASSERT_EQ(reader.next(), 0);
+    EXPECT_EQ(std::string(reader.text()),
+              text.substr(first_data, text.find('\n', first_data) - first_data));
+  }
+  std::fclose(f);
+}
+
+// A file is read in shares, each thread's share by itself, after what the
+// header's reader holds: however the shares fall on the lines, and wherever
+// in the file the data starts, the file reads as the serial reader reads
+// it, and is left at its end.
+TEST(OffPlain, FileSharesReadAsTheSerialReader)
+{
+  const int n = 20000; // some 0.7 MB: many shares
+  const std::vector<std::string> plain = strip_lines(n);
+  const int v0 = 2, f0 = v0 + 2 * n + 2;
+  struct shape {
+    const char *name;
+    int line; // changed to text, or -1
+    std::string text;
+    const char *last_end;
+    std::string skipped; // in the file before the text read
+    bool ok, threaded;
+  };
+  const std::string long_face = "3 1 2 3" + std::string(300, ' ');
+  const shape shapes[] = {
+      {"plain", -1, "", "\n", "", true, true},
+      {"no last newline", -1, "", "", "", true, true},
+      {"after other bytes", -1, "", "\n", std::string(70000, 'j') + "\n",
+       true, true},
+      {"long header", 0, "# " + std::string(70000, 'c') + "\nOFF", "\n", "",
+       true, true},
+      {"line too long", f0 + n, long_face, "\n", "", true, false},
+      {"last line too long", f0 + 2 * n - 1, long_face, "", "", true, false},
+      {"more lines than counted", 1, "40002 39999 0", "\n", "", false, false},
+      {"fewer lines than counted", 1, "40002 40001 0", "", "", false, false},
+      {"vertices short", 1, "40003 40000 0", "\n", "", false, false},
+  };
+  for (const shape &sh : shapes) {
+    // each shift moves every share's bounds a byte along the lines
+    for (int shift = 0; shift < 24; shift += 5) {
+      std::vector<std::string> lines = plain;
+      if (sh.line >= 0)
+        lines[sh.line] = sh.text;
+      lines[v0] += std::string(shift, ' ');
+      const std::string text = joined(lines, sh.last_end);
+      SCOPED_TRACE(std::string(sh.name) + ", shift " + std::to_string(shift));
+      const reading disk = read_via(text, true, sh.skipped);
+      const reading mem = read_via(text, false);
+      EXPECT_EQ(disk.ok, sh.ok);
+      EXPECT_EQ(disk.ok, mem.ok);
+      EXPECT_EQ(disk.msg, mem.msg);
+      EXPECT_TRUE(same_verts(disk.verts, mem.verts));
+      EXPECT_TRUE(disk.faces == mem.faces);
+      if (sh.ok) {
+        EXPECT_EQ(disk.faces.size(), size_t(2 * n));
+        EXPECT_TRUE(disk.at_end);
+      }
+      expect_plain_file(sh.skipped, text, sh.line == 0 ? 3 : 2, sh.threaded,
+                        mem);
+    }
+  }
 }
