@@ -278,7 +278,10 @@ bool read_plain(const data_source &src, size_t size, long long v_count,
         ok.store(false);
     }
     lock.lock();
-    if ((tasks_done += done) == n_tasks) {
+    tasks_done += done;
+    // only the thread that finished the last task numbers: one that found
+    // no task left comes after it, maybe while others already scan
+    if (done && tasks_done == n_tasks) {
       for (size_t i = 0; i < n_parts; i++)
         first_no[i + 1] = first_no[i] + parts[i].lines;
       go = ok && first_no[n_parts] == v_count + f_count;
