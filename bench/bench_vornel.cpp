@@ -138,28 +138,28 @@ void convert(benchmark::State &state, const std::vector<std::string> &args,
   }
 }
 
+void convert_with_vornel(benchmark::State &state, const std::string &input)
+{
+  convert(state,
+          {program_dir() + "/vornel", input, "-o", work_dir() + "/vornel.3ds"},
+          input);
+}
+
 void BM_vornel_torus(benchmark::State &state)
 {
-  convert(state, {program_dir() + "/vornel", input_file(), "-o",
-                  work_dir() + "/vornel.3ds"});
+  convert_with_vornel(state, input_file());
 }
 BENCHMARK(BM_vornel_torus)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_vornel_identical_quads(benchmark::State &state)
 {
-  convert(state,
-          {program_dir() + "/vornel", quads_file(), "-o",
-           work_dir() + "/vornel.3ds"},
-          quads_file());
+  convert_with_vornel(state, quads_file());
 }
 BENCHMARK(BM_vornel_identical_quads)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_vornel_one_large_face(benchmark::State &state)
 {
-  convert(state,
-          {program_dir() + "/vornel", big_face_file(), "-o",
-           work_dir() + "/vornel.3ds"},
-          big_face_file());
+  convert_with_vornel(state, big_face_file());
 }
 BENCHMARK(BM_vornel_one_large_face)->Unit(benchmark::kMillisecond)->UseRealTime();
 
