@@ -3,14 +3,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
-
 #include <lib3ds/mesh.h>
-#include <lib3ds/node.h>
-#include <lib3ds/vector.h>
 
 #include "app/lib3ds_adapter.h"
 #include "app/mesh_split.h"

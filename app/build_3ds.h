@@ -20,9 +20,9 @@ constexpr int max_3ds_mesh_elems = 65535;
 // one mesh-instance node "01" of it. A geometry with more vertices or faces
 // than one mesh holds is spread over several meshes "vornel", "vornel0002",
 // "vornel0003", ..., each with its own node, so that every face is written
-// once with its own vertices. Null, with a message in errmsg, when a face holds an
-// index that is not a vertex, the geometry needs more meshes than names
-// allow, or memory runs out. errmsg is a MSG_SZ buffer or null.
+// once with its own vertices. Null, with a message in errmsg, when a face
+// holds an index that is not a vertex, the geometry needs more meshes than
+// names allow, or memory runs out. errmsg is a MSG_SZ buffer or null.
 l3ds_file_ptr build_3ds_file(const geom_if &geom, char *errmsg);
 
 // A coordinate that is finite as a double but beyond single precision is

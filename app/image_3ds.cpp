@@ -19,28 +19,19 @@
 
 namespace {
 
-enum : unsigned {
-  chunk_main = 0x4D4D,
-  chunk_editor = 0x3D3D,
-  chunk_object = 0x4000,
-  chunk_trimesh = 0x4100,
-};
-
 unsigned get_u16(const std::vector<unsigned char> &b, size_t at)
 {
-  return b[at] | (b[at + 1] << 8);
+  return chunk_u16(&b[at]);
 }
 
 size_t get_u32(const std::vector<unsigned char> &b, size_t at)
 {
-  return size_t(b[at]) | (size_t(b[at + 1]) << 8) | (size_t(b[at + 2]) << 16) |
-         (size_t(b[at + 3]) << 24);
+  return chunk_u32(&b[at]);
 }
 
 void put_u32(std::vector<unsigned char> &b, size_t at, size_t v)
 {
-  for (int i = 0; i < 4; i++)
-    b[at + i] = static_cast<unsigned char>(v >> (8 * i));
+  put_chunk_u32(&b[at], v);
 }
 
 // The chunk of the given id among the children of [from, to), or npos.
@@ -121,6 +112,19 @@ bool lay_out_meshes(std::vector<unsigned char> &skel,
   return true;
 }
 
+// False, with a message, when face i holds an index that is not below
+// nverts.
+bool check_indices(const std::vector<int> &face, size_t i, int nverts,
+                   char *errmsg)
+{
+  for (int v : face)
+    if (v < 0 || v >= nverts)
+      return fail_msg(errmsg,
+                      "face %d: vertex index %d is not in range 0 to %d",
+                      static_cast<int>(i), v, nverts - 1);
+  return true;
+}
+
 // Triangles of the faces of geom in face order, split on threads, each
 // face released once used.
 class face_stream {
@@ -144,11 +148,8 @@ public:
       if (face.size() < 3)
         return true;
       const int nverts = static_cast<int>(geom.view_vertices().size());
-      for (int v : face)
-        if (v < 0 || v >= nverts)
-          return fail_msg(errmsg,
-                          "face %d: vertex index %d is not in range 0 to %d",
-                          static_cast<int>(i), v, nverts - 1);
+      if (!check_indices(face, i, nverts, errmsg))
+        return false;
       if (face.size() == 3)
         return tri(face[0], face[1], face[2]);
       tess_polygon_data data;
@@ -206,11 +207,8 @@ public:
       const std::vector<int> &face = faces[i];
       if (face.size() < 3)
         continue;
-      for (int v : face)
-        if (v < 0 || v >= nverts)
-          return fail_msg(errmsg,
-                          "face %d: vertex index %d is not in range 0 to %d",
-                          static_cast<int>(i), v, nverts - 1);
+      if (!check_indices(face, i, nverts, errmsg))
+        return false;
       if (!tri(face[0], face[1], face[2]))
         return false;
     }
@@ -357,10 +355,6 @@ bool build_3ds_parts(geom_if &geom, image_3ds_parts &parts, char *warnmsg,
   clear_msg(warnmsg);
   clear_msg(errmsg);
   parts = image_3ds_parts();
-  const auto vertex = [&](int i) -> const coord3 & {
-    return geom.vertex_at(i);
-  };
-
   // Each mesh is written to its own chunk as soon as it is complete.
   mesh_writer writer;
   const auto write_mesh = [&](l3ds_mesh_ptr mesh) {
@@ -471,8 +465,7 @@ bool build_3ds_parts(geom_if &geom, image_3ds_parts &parts, char *warnmsg,
     return fail_msg(errmsg, "out of memory");
   file->frames = 360;
   for (size_t k = 0; k < chunks.size(); k++) {
-    l3ds_mesh_ptr mesh = make_mesh(
-        static_cast<int>(k), 0, vertex, 0, [](int, Lib3dsWord *) {}, errmsg);
+    l3ds_mesh_ptr mesh = new_mesh(static_cast<int>(k), 0, 0, errmsg);
     if (!mesh || !attach_mesh(file.get(), std::move(mesh), errmsg))
       return false;
   }

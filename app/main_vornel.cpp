@@ -4,14 +4,10 @@
 #include <string>
 #include <utility>
 
-#include <lib3ds/file.h>
-
 #include "app/build_3ds.h"
 #include "app/vornel_opts.h"
-#include "base/colour_value.h"
 #include "base/msg_buf.h"
 #include "geometry/col_geom.h"
-#include "geometry/triangulate.h"
 
 int main(int argc, char **argv)
 {

@@ -9,29 +9,12 @@
 
 namespace {
 
-enum : unsigned {
-  chunk_trimesh = 0x4100,
-  chunk_points = 0x4110,
-  chunk_faces = 0x4120,
-  chunk_smooth = 0x4150,
-  chunk_texels = 0x4140,
-  chunk_matrix = 0x4160,
-};
-
-unsigned get_u16(const unsigned char *p) { return p[0] | (p[1] << 8); }
-
-size_t get_u32(const unsigned char *p)
-{
-  return size_t(p[0]) | (size_t(p[1]) << 8) | (size_t(p[2]) << 16) |
-         (size_t(p[3]) << 24);
-}
-
 void put_header(std::vector<unsigned char> &b, unsigned id, size_t len)
 {
   b.push_back(static_cast<unsigned char>(id));
   b.push_back(static_cast<unsigned char>(id >> 8));
-  for (int i = 0; i < 4; i++)
-    b.push_back(static_cast<unsigned char>(len >> (8 * i)));
+  b.resize(b.size() + 4);
+  put_chunk_u32(&b[b.size() - 4], len);
 }
 
 void put_count(std::vector<unsigned char> &b, size_t n)
@@ -50,8 +33,8 @@ struct slice_layout {
 
   bool read(const std::vector<unsigned char> &b)
   {
-    if (b.size() < 6 || get_u16(&b[0]) != chunk_trimesh ||
-        get_u32(&b[2]) != b.size())
+    if (b.size() < 6 || chunk_u16(&b[0]) != chunk_trimesh ||
+        chunk_u32(&b[2]) != b.size())
       return false;
     const unsigned order[] = {chunk_points, chunk_texels, chunk_matrix,
                               chunk_faces};
@@ -59,8 +42,8 @@ struct slice_layout {
     for (size_t p = 6; p < b.size();) {
       if (b.size() - p < 6)
         return false;
-      const unsigned id = get_u16(&b[p]);
-      const size_t len = get_u32(&b[p + 2]);
+      const unsigned id = chunk_u16(&b[p]);
+      const size_t len = chunk_u32(&b[p + 2]);
       if (len < 6 || len > b.size() - p)
         return false;
       while (next < 4 && order[next] != id)
@@ -84,7 +67,7 @@ private:
   {
     if (body_len < 2)
       return false;
-    const size_t n = get_u16(body);
+    const size_t n = chunk_u16(body);
     const size_t entry = id == chunk_points ? 12 : 8;
     if (id == chunk_points || id == chunk_texels) {
       if (body_len != 2 + entry * n)
@@ -96,8 +79,8 @@ private:
     // The face list and, within it, the smoothing groups alone.
     const size_t list = 2 + 8 * n, smooth_len = 6 + 4 * n;
     if (body_len != list + smooth_len ||
-        get_u16(body + list) != chunk_smooth ||
-        get_u32(body + list + 2) != smooth_len)
+        chunk_u16(body + list) != chunk_smooth ||
+        chunk_u32(body + list + 2) != smooth_len)
       return false;
     faces = {body + 2, 8 * n};
     smooth = {body + list + 6, 4 * n};

@@ -14,6 +14,37 @@
 #include "app/mesh_split.h"
 #include "base/out_file.h"
 
+// Chunk ids and the little-endian fields of chunk headers (a 16-bit id,
+// then a 32-bit length that counts the header).
+enum : unsigned {
+  chunk_main = 0x4D4D,
+  chunk_editor = 0x3D3D,
+  chunk_object = 0x4000,
+  chunk_trimesh = 0x4100,
+  chunk_points = 0x4110,
+  chunk_faces = 0x4120,
+  chunk_smooth = 0x4150,
+  chunk_texels = 0x4140,
+  chunk_matrix = 0x4160,
+};
+
+inline unsigned chunk_u16(const unsigned char *p)
+{
+  return p[0] | (p[1] << 8);
+}
+
+inline size_t chunk_u32(const unsigned char *p)
+{
+  return size_t(p[0]) | (size_t(p[1]) << 8) | (size_t(p[2]) << 16) |
+         (size_t(p[3]) << 24);
+}
+
+inline void put_chunk_u32(unsigned char *p, size_t v)
+{
+  for (int i = 0; i < 4; i++)
+    p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
 struct mesh_chunk {
   std::vector<std::vector<unsigned char>> bufs; // what spans point into
   std::vector<byte_span> spans;                 // the chunk, in order

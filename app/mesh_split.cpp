@@ -3,8 +3,6 @@
 #include <cstdio>
 
 #include <lib3ds/mesh.h>
-#include <lib3ds/node.h>
-#include <lib3ds/vector.h>
 
 #include "app/build_3ds.h"
 #include "base/msg_buf.h"

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "bench_files.h"
 #include "run_program.h"
 
 namespace {
@@ -22,55 +23,9 @@ namespace {
 // nu * nv vertices and 2 * nu * nv triangles (65,000 and 130,000 here).
 const int nu = 250, nv = 260;
 
-std::string bench_dir;
-
-// The input and outputs are some megabytes: leave nothing behind.
-void remove_work_dir()
-{
-  for (const char *f : {"/torus.off", "/quads.off", "/big_face.off",
-                        "/vornel.3ds", "/assimp.3ds"})
-    unlink((bench_dir + f).c_str());
-  rmdir(bench_dir.c_str());
-}
-
-std::string work_dir()
-{
-  static std::string dir = [] {
-    char tmpl[] = "/tmp/vornel_bench_XXXXXX";
-    if (!mkdtemp(tmpl))
-      return std::string("/tmp");
-    bench_dir = tmpl;
-    atexit(remove_work_dir);
-    return bench_dir;
-  }();
-  return dir;
-}
-
 std::string input_file()
 {
-  static std::string path = [] {
-    std::string p = work_dir() + "/torus.off";
-    FILE *f = fopen(p.c_str(), "w");
-    if (!f)
-      return std::string();
-    fprintf(f, "OFF\n%d %d 0\n", nu * nv, 2 * nu * nv);
-    const double R = 3, r = 1;
-    for (int i = 0; i < nu; i++)
-      for (int j = 0; j < nv; j++) {
-        const double a = 2 * M_PI * i / nu, b = 2 * M_PI * j / nv;
-        fprintf(f, "%.17g %.17g %.17g\n", (R + r * cos(b)) * cos(a),
-                (R + r * cos(b)) * sin(a), r * sin(b));
-      }
-    for (int i = 0; i < nu; i++)
-      for (int j = 0; j < nv; j++) {
-        const int p00 = i * nv + j, p01 = i * nv + (j + 1) % nv,
-                  p10 = ((i + 1) % nu) * nv + j,
-                  p11 = ((i + 1) % nu) * nv + (j + 1) % nv;
-        fprintf(f, "3 %d %d %d\n3 %d %d %d\n", p00, p10, p11, p00, p11, p01);
-      }
-    fclose(f);
-    return p;
-  }();
+  static const std::string path = torus_file("torus.off", nu, nv, false);
   return path;
 }
 
@@ -79,7 +34,7 @@ std::string input_file()
 std::string quads_file()
 {
   static std::string path = [] {
-    std::string p = work_dir() + "/quads.off";
+    std::string p = work_file("quads.off");
     FILE *f = fopen(p.c_str(), "w");
     if (!f)
       return std::string();
@@ -96,7 +51,7 @@ std::string big_face_file()
 {
   static std::string path = [] {
     const int n = 100000;
-    std::string p = work_dir() + "/big_face.off";
+    std::string p = work_file("big_face.off");
     FILE *f = fopen(p.c_str(), "w");
     if (!f)
       return std::string();
@@ -110,6 +65,18 @@ std::string big_face_file()
     fclose(f);
     return p;
   }();
+  return path;
+}
+
+std::string vornel_out()
+{
+  static const std::string path = work_file("vornel.3ds");
+  return path;
+}
+
+std::string assimp_out()
+{
+  static const std::string path = work_file("assimp.3ds");
   return path;
 }
 
@@ -138,28 +105,28 @@ void convert(benchmark::State &state, const std::vector<std::string> &args,
   }
 }
 
+void convert_with_vornel(benchmark::State &state, const std::string &input)
+{
+  convert(state,
+          {program_dir() + "/vornel", input, "-o", vornel_out()},
+          input);
+}
+
 void BM_vornel_torus(benchmark::State &state)
 {
-  convert(state, {program_dir() + "/vornel", input_file(), "-o",
-                  work_dir() + "/vornel.3ds"});
+  convert_with_vornel(state, input_file());
 }
 BENCHMARK(BM_vornel_torus)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_vornel_identical_quads(benchmark::State &state)
 {
-  convert(state,
-          {program_dir() + "/vornel", quads_file(), "-o",
-           work_dir() + "/vornel.3ds"},
-          quads_file());
+  convert_with_vornel(state, quads_file());
 }
 BENCHMARK(BM_vornel_identical_quads)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_vornel_one_large_face(benchmark::State &state)
 {
-  convert(state,
-          {program_dir() + "/vornel", big_face_file(), "-o",
-           work_dir() + "/vornel.3ds"},
-          big_face_file());
+  convert_with_vornel(state, big_face_file());
 }
 BENCHMARK(BM_vornel_one_large_face)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -170,7 +137,7 @@ void BM_assimp_export_torus(benchmark::State &state)
     return;
   }
   convert(state, {"assimp", "export", input_file(),
-                  work_dir() + "/assimp.3ds"});
+                  assimp_out()});
 }
 BENCHMARK(BM_assimp_export_torus)->Unit(benchmark::kMillisecond)->UseRealTime();
 

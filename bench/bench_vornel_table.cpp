@@ -21,60 +21,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "bench_files.h"
 #include "run_program.h"
 
 namespace {
-
-std::string table_dir;
-std::vector<std::string> made_files;
-
-void remove_table_dir()
-{
-  for (const std::string &f : made_files)
-    unlink(f.c_str());
-  rmdir(table_dir.c_str());
-}
-
-// A new file of the work folder, removed at exit.
-std::string work_file(const std::string &name)
-{
-  if (table_dir.empty()) {
-    char tmpl[] = "/tmp/vornel_table_XXXXXX";
-    table_dir = mkdtemp(tmpl) ? tmpl : "/tmp";
-    atexit(remove_table_dir);
-  }
-  made_files.push_back(table_dir + "/" + name);
-  return made_files.back();
-}
-
-// A torus grid of nu by nv vertices, each cell a quadrilateral or two
-// triangles.
-std::string torus_file(const std::string &name, int nu, int nv, bool quads)
-{
-  const std::string path = work_file(name);
-  FILE *f = fopen(path.c_str(), "w");
-  if (!f)
-    return std::string();
-  fprintf(f, "OFF\n%d %d 0\n", nu * nv, (quads ? 1 : 2) * nu * nv);
-  for (int i = 0; i < nu; i++)
-    for (int j = 0; j < nv; j++) {
-      const double a = 2 * M_PI * i / nu, b = 2 * M_PI * j / nv;
-      fprintf(f, "%.9g %.9g %.9g\n", (3 + cos(b)) * cos(a),
-              (3 + cos(b)) * sin(a), sin(b));
-    }
-  for (int i = 0; i < nu; i++)
-    for (int j = 0; j < nv; j++) {
-      const int p00 = i * nv + j, p01 = i * nv + (j + 1) % nv,
-                p10 = ((i + 1) % nu) * nv + j,
-                p11 = ((i + 1) % nu) * nv + (j + 1) % nv;
-      if (quads)
-        fprintf(f, "4 %d %d %d %d\n", p00, p10, p11, p01);
-      else
-        fprintf(f, "3 %d %d %d\n3 %d %d %d\n", p00, p10, p11, p00, p11, p01);
-    }
-  fclose(f);
-  return path;
-}
 
 // count polygons side by side, each of its own vertices, their sizes and
 // steps taken in turn from shapes ({n, 1} convex, {n, 2} a star).
