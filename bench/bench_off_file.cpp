@@ -20,25 +20,26 @@ namespace {
 const int rings = 250;
 const int ring_verts = 260; // 65,000 vertices
 
-int vert(int i, int j)
+// n_rings rings of ring_size vertices, two faces per vertex; with coloured
+// the second face of each vertex has a colour.
+col_geom_v make_torus(bool quads, int n_rings = rings,
+                      int ring_size = ring_verts, bool coloured = true)
 {
-  return ((i + rings) % rings) * ring_verts + (j + ring_verts) % ring_verts;
-}
-
-col_geom_v make_torus(bool quads)
-{
+  const auto vert = [&](int i, int j) {
+    return ((i + n_rings) % n_rings) * ring_size + (j + ring_size) % ring_size;
+  };
   col_geom_v g;
   const double pi = 3.14159265358979323846;
-  for (int i = 0; i < rings; i++)
-    for (int j = 0; j < ring_verts; j++) {
-      const double u = 2 * pi * i / rings, v = 2 * pi * j / ring_verts;
+  for (int i = 0; i < n_rings; i++)
+    for (int j = 0; j < ring_size; j++) {
+      const double u = 2 * pi * i / n_rings, v = 2 * pi * j / ring_size;
       const double r = 3 + std::cos(v);
       g.append_vertex(coord3(r * std::cos(u), r * std::sin(u), std::sin(v)));
     }
   colour_value col;
   col.set_from_rgba(0.8, 0.4, 0.2, 1.0);
-  for (int i = 0; i < rings; i++)
-    for (int j = 0; j < ring_verts; j++) {
+  for (int i = 0; i < n_rings; i++)
+    for (int j = 0; j < ring_size; j++) {
       if (quads) {
         // The grid quad and a skewed one: two quads per vertex.
         g.append_face({vert(i, j), vert(i + 1, j), vert(i + 1, j + 1),
@@ -50,7 +51,8 @@ col_geom_v make_torus(bool quads)
         g.append_face({vert(i, j), vert(i + 1, j), vert(i + 1, j + 1)});
         g.append_face({vert(i, j), vert(i + 1, j + 1), vert(i, j + 1)});
       }
-      g.set_face_colour(static_cast<int>(g.view_faces().size()) - 1, col);
+      if (coloured)
+        g.set_face_colour(static_cast<int>(g.view_faces().size()) - 1, col);
     }
   return g;
 }
@@ -105,23 +107,7 @@ BENCHMARK(BM_read_off)->Arg(0)->Arg(1)->ArgName("quads")->Unit(
 void BM_read_off_file(benchmark::State &state)
 {
   static const std::string path = [] {
-    col_geom_v g;
-    const double pi = 3.14159265358979323846;
-    const int nu = 240, nv = 250;
-    for (int i = 0; i < nu; i++)
-      for (int j = 0; j < nv; j++) {
-        const double u = 2 * pi * i / nu, v = 2 * pi * j / nv;
-        const double r = 3 + std::cos(v);
-        g.append_vertex(coord3(r * std::cos(u), r * std::sin(u), std::sin(v)));
-      }
-    for (int i = 0; i < nu; i++)
-      for (int j = 0; j < nv; j++) {
-        const int a = i * nv + j, b = ((i + 1) % nu) * nv + j,
-                  c = ((i + 1) % nu) * nv + (j + 1) % nv,
-                  d = i * nv + (j + 1) % nv;
-        g.append_face({a, b, c});
-        g.append_face({a, c, d});
-      }
+    const col_geom_v g = make_torus(false, 240, 250, false);
     char tmpl[] = "/tmp/off_read_bench_XXXXXX";
     const int fd = mkstemp(tmpl);
     if (fd < 0)

@@ -307,7 +307,7 @@ bool read_plain(const data_source &src, size_t size, long long v_count,
           grown = true;
         }
       }
-      if (!job.scan(w, parts[i], first_no[i]))
+      if (!buf || !job.scan(w, parts[i], first_no[i]))
         ok.store(false);
     }
   };

@@ -212,14 +212,10 @@ void reserve_for_counts(FILE *file, geom_if &geom, long long v_count,
   }
 }
 
-// A regular file read into geometry that holds nothing yet, so that its
-// data lines may be read on threads.
-bool may_read_plain(FILE *file, geom_if &geom)
+// Geometry that holds nothing yet, so that the data lines may be read on
+// threads (read_plain_off_file takes regular files only).
+bool may_read_plain(const geom_if &geom)
 {
-  struct stat st;
-  const int fd = fileno(file);
-  if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-    return false;
   if (!geom.view_vertices().empty() || !geom.view_edges().empty() ||
       !geom.view_faces().empty())
     return false;
@@ -442,7 +438,7 @@ bool read_off(FILE *file, geom_if &geom, char *errmsg)
     }
   }
 
-  if (may_read_plain(file, geom) &&
+  if (may_read_plain(geom) &&
       read_plain_off_file(file, reader, v_count, f_count, geom)) {
     if (geom.view_vertices().empty())
       return fail_msg(errmsg, "no vertices found");

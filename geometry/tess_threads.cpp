@@ -6,7 +6,6 @@
 #include "geometry/triangulate.h"
 
 #include <algorithm>
-#include <cmath>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -110,29 +109,19 @@ private:
       tried = face[j] >= 0 && face[j] < nverts;
     int error = 0;
     if (tried) {
-      // The tessellator cannot cope with a coordinate that is not a number.
       coords.resize(3 * face.size());
-      bool nan_coord = false;
       for (size_t j = 0; j < face.size(); j++)
-        for (int k = 0; k < 3; k++) {
+        for (int k = 0; k < 3; k++)
           coords[3 * j + k] = fverts[3 * size_t(face[j]) + k];
-          nan_coord = nan_coord || std::isnan(coords[3 * j + k]);
-        }
-      if (nan_coord)
-        error = tess_nan_error;
-      else if (!ftess.get_tess())
-        error = GLU_OUT_OF_MEMORY;
-      else {
-        tess_polygon_data data;
-        data.pending_points = &blk.points;
-        const int first_point = static_cast<int>(blk.points.size());
-        run_tessellator(ftess.get_tess(), face, coords, data);
-        // points counted from the face's first
-        const std::vector<int> &t = data.triangle_indices;
-        for (size_t j = 0; j < t.size() - t.size() % 3; j++)
-          blk.tris.push_back(t[j] < 0 ? t[j] + first_point : t[j]);
-        error = data.error;
-      }
+      tess_polygon_data data;
+      data.pending_points = &blk.points;
+      const int first_point = static_cast<int>(blk.points.size());
+      run_tessellator(ftess.get_tess(), face, coords, data);
+      // points counted from the face's first
+      const std::vector<int> &t = data.triangle_indices;
+      for (size_t j = 0; j < t.size() - t.size() % 3; j++)
+        blk.tris.push_back(t[j] < 0 ? t[j] + first_point : t[j]);
+      error = data.error;
     }
     blk.tri_end.push_back(blk.tris.size());
     blk.point_end.push_back(blk.points.size());

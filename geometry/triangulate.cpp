@@ -116,7 +116,8 @@ void add_triangles(tess_polygon_data &data)
 
 namespace {
 
-const int nan_error = tess_nan_error;
+// Our own code beside the tessellator's error numbers.
+const int nan_error = -1;
 const int index_error = -2;
 
 const char *tess_error_text(int error)
@@ -141,24 +142,12 @@ bool indices_in_range(const std::vector<int> &face, const geom_if &geom)
 void tessellate_face(GLUtesselator *tess, const std::vector<int> &face,
                      std::vector<GLdouble> &coords, tess_polygon_data &data)
 {
-  // The tessellator cannot cope with a coordinate that is not a number.
   const geom_if &geom = *data.geometry;
   coords.resize(3 * face.size());
-  bool nan_coord = false;
   for (size_t j = 0; j < face.size(); j++) {
     const coord3 &v = geom.vertex_at(face[j]);
-    for (int k = 0; k < 3; k++) {
+    for (int k = 0; k < 3; k++)
       coords[3 * j + k] = static_cast<double>(static_cast<float>(v[k]));
-      nan_coord = nan_coord || std::isnan(coords[3 * j + k]);
-    }
-  }
-  if (nan_coord) {
-    data.error = nan_error;
-    return;
-  }
-  if (!tess) {
-    data.error = GLU_OUT_OF_MEMORY;
-    return;
   }
   run_tessellator(tess, face, coords, data);
 }
@@ -166,6 +155,16 @@ void tessellate_face(GLUtesselator *tess, const std::vector<int> &face,
 void run_tessellator(GLUtesselator *tess, const std::vector<int> &face,
                      std::vector<GLdouble> &coords, tess_polygon_data &data)
 {
+  // The tessellator cannot cope with a coordinate that is not a number.
+  if (std::any_of(coords.begin(), coords.end(),
+                  [](GLdouble c) { return std::isnan(c); })) {
+    data.error = nan_error;
+    return;
+  }
+  if (!tess) {
+    data.error = GLU_OUT_OF_MEMORY;
+    return;
+  }
   // The tessellator would open and close the contour itself, but reports
   // that as an error, which would hide the real ones. The vertex data
   // (entries of face) stay in place until the polygon ends.

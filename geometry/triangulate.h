@@ -113,13 +113,10 @@ bool tessellate_faces(const std::vector<coord3> &verts,
                       int threads, const face_split_fn &join);
 
 // The tessellator's calls for one face whose coordinates (three per vertex
-// of face) are in coords; the triangles come into data.
+// of face) are in coords; the triangles come into data. A coordinate that
+// is not a number, or no tessellator (tess null), sets data.error instead.
 void run_tessellator(GLUtesselator *tess, const std::vector<int> &face,
                      std::vector<GLdouble> &coords, tess_polygon_data &data);
-
-// Our own error code beside the tessellator's: a coordinate is not a
-// number, and the face is dropped.
-constexpr int tess_nan_error = -1;
 
 // Splits quadrilaterals along the longer diagonal (split_quads) and fans
 // larger faces from a new vertex at their centroid. face_map (when given)

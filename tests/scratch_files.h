@@ -3,6 +3,7 @@
 
 // Reading, writing and listing the files a test makes in its own directory.
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <set>
@@ -10,6 +11,8 @@
 #include <string>
 
 #include <dirent.h>
+
+#include <gtest/gtest.h>
 
 inline std::string slurp(const std::string &path)
 {
@@ -36,5 +39,24 @@ inline std::set<std::string> dir_entries(const std::string &dir)
   }
   return names;
 }
+
+// A fixture with a fresh directory of the test's own, removed with all it
+// holds when the test ends.
+class scratch_dir_test : public ::testing::Test {
+protected:
+  std::string dir;
+  void SetUp() override
+  {
+    char tmpl[] = "/tmp/quorlen_test_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+  }
+  void TearDown() override
+  {
+    const std::string cmd = "rm -rf '" + dir + "'";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+  }
+  std::string path(const std::string &name) const { return dir + "/" + name; }
+};
 
 #endif

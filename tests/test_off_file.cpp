@@ -10,6 +10,7 @@
 #include "base/msg_buf.h"
 #include "geometry/col_geom.h"
 #include "geometry/off_file.h"
+#include "tests/scratch_files.h"
 
 namespace {
 
@@ -44,10 +45,20 @@ struct read_case {
   const char *name;
   std::string text;
   bool ok;
-  const char *msg;
+  std::string msg;
   int verts;
   int faces;
 };
+
+// Reads c.text into geom: the result, the message and the counts are c's.
+void expect_read(const read_case &c, geom_if &geom)
+{
+  std::string msg;
+  EXPECT_EQ(read_text(c.text, geom, &msg), c.ok);
+  EXPECT_EQ(msg, c.msg);
+  EXPECT_EQ(geom.view_vertices().size(), static_cast<size_t>(c.verts));
+  EXPECT_EQ(geom.view_faces().size(), static_cast<size_t>(c.faces));
+}
 
 const char *tetra_body = "0 0 0\n1 0 0\n0 1 0\n0 0 1\n"
                          "3 0 1 2\n3 0 1 3\n3 0 2 3\n3 1 2 3\n";
@@ -128,11 +139,7 @@ TEST(OffRead, MessagesTable)
   for (const read_case &c : cases) {
     SCOPED_TRACE(c.name);
     col_geom_v geom;
-    std::string msg;
-    EXPECT_EQ(read_text(c.text, geom, &msg), c.ok);
-    EXPECT_EQ(msg, c.msg);
-    EXPECT_EQ(geom.view_vertices().size(), static_cast<size_t>(c.verts));
-    EXPECT_EQ(geom.view_faces().size(), static_cast<size_t>(c.faces));
+    expect_read(c, geom);
     if (!c.ok) {
       EXPECT_TRUE(geom.view_edges().empty());
       EXPECT_TRUE(geom.vertex_colours().empty());
@@ -280,40 +287,32 @@ TEST(OffRead, ByteOrderMarkAtStartIsSkipped)
   for (const read_case &c : cases) {
     SCOPED_TRACE(c.name);
     geom_v geom;
-    std::string msg;
-    EXPECT_EQ(read_text(c.text, geom, &msg), c.ok);
-    EXPECT_EQ(msg, c.msg);
-    ASSERT_EQ(geom.view_vertices().size(), static_cast<size_t>(c.verts));
-    EXPECT_EQ(geom.view_faces().size(), static_cast<size_t>(c.faces));
+    expect_read(c, geom);
+    ASSERT_FALSE(geom.view_vertices().empty());
     EXPECT_EQ(geom.vertex_at(0)[0], c.faces ? 0.0 : 1.0);
   }
 }
 
 TEST(OffRead, CoordinateListRefusesValuesThatAreNotFinite)
 {
-  const std::string head = "assuming file is list of coordinates: line 2: ";
+  const std::string assumed = "assuming file is list of coordinates";
+  const std::string head = assumed + ": line 2: ";
   const read_case cases[] = {
       {"nan", "1 2 3\n0 nan 0\n4 5 6\n", false,
-       "vertex coords: 'nan' not a number\n", 0, 0},
+       head + "vertex coords: 'nan' not a number\n", 0, 0},
       {"inf", "1 2 3\ninf,0,0\n", false,
-       "vertex coords: 'inf' number too large\n", 0, 0},
+       head + "vertex coords: 'inf' number too large\n", 0, 0},
       {"-inf", "1 2 3\n0 0 -inf # far\n", false,
-       "vertex coords: '-inf' number too large\n", 0, 0},
+       head + "vertex coords: '-inf' number too large\n", 0, 0},
       {"overflowing", "1 2 3\n0 0 1e999\n", false,
-       "vertex coords: '1e999' number too large\n", 0, 0},
+       head + "vertex coords: '1e999' number too large\n", 0, 0},
       // A line that would not count as a vertex is still passed over.
-      {"line of two numbers", "1 2 3\nnan 0\n", true, nullptr, 1, 0},
+      {"line of two numbers", "1 2 3\nnan 0\n", true, assumed, 1, 0},
   };
   for (const read_case &c : cases) {
     SCOPED_TRACE(c.name);
     geom_v geom;
-    std::string msg;
-    EXPECT_EQ(read_text(c.text, geom, &msg), c.ok);
-    if (c.ok)
-      EXPECT_EQ(msg, "assuming file is list of coordinates");
-    else
-      EXPECT_EQ(msg, head + c.msg);
-    EXPECT_EQ(geom.view_vertices().size(), static_cast<size_t>(c.verts));
+    expect_read(c, geom);
   }
 }
 
@@ -339,15 +338,13 @@ TEST(OffRead, RepeatedEdgeLinesNameOneEdge)
 namespace {
 
 // A scratch directory, made the current one for the test's life.
-class OffFiles : public ::testing::Test {
+class OffFiles : public scratch_dir_test {
 protected:
-  std::string dir;
   std::string old_cwd;
   void SetUp() override
   {
-    char tmpl[] = "/tmp/off_test_XXXXXX";
-    ASSERT_TRUE(mkdtemp(tmpl));
-    dir = tmpl;
+    scratch_dir_test::SetUp();
+    ASSERT_FALSE(HasFatalFailure());
     char buf[4096];
     ASSERT_TRUE(getcwd(buf, sizeof(buf)));
     old_cwd = buf;
@@ -357,8 +354,7 @@ protected:
   void TearDown() override
   {
     EXPECT_EQ(chdir(old_cwd.c_str()), 0);
-    std::string cmd = "rm -rf '" + dir + "'";
-    EXPECT_EQ(system(cmd.c_str()), 0);
+    scratch_dir_test::TearDown();
   }
   void put(const std::string &name, const std::string &text)
   {

@@ -21,20 +21,25 @@ struct reading {
   bool at_end; // nothing left in the stream
 };
 
+// A regular file of skipped then text, positioned at the start of text.
+FILE *file_of(const std::string &skipped, const std::string &text)
+{
+  FILE *f = std::tmpfile();
+  std::fwrite(skipped.data(), 1, skipped.size(), f);
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::fseek(f, static_cast<long>(skipped.size()), SEEK_SET);
+  return f;
+}
+
 // Through a regular file (whose data lines may be read on threads) when
 // on_disk, from just after skipped bytes, else through a memory stream
 // (read line by line).
 reading read_via(const std::string &text, bool on_disk,
                  const std::string &skipped = "")
 {
-  FILE *f = on_disk ? std::tmpfile()
+  FILE *f = on_disk ? file_of(skipped, text)
                     : fmemopen(const_cast<char *>(text.data()), text.size(),
                                "r");
-  if (on_disk) {
-    std::fwrite(skipped.data(), 1, skipped.size(), f);
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fseek(f, static_cast<long>(skipped.size()), SEEK_SET);
-  }
   col_geom_v geom;
   char msg[MSG_SZ];
   reading r;
@@ -191,10 +196,7 @@ TEST(OffPlain, RefusedDataLeavesGeometryEmpty)
 void expect_plain_file(const std::string &skipped, const std::string &text,
                        int header_lines, bool taken, const reading &serial)
 {
-  FILE *f = std::tmpfile();
-  std::fwrite(skipped.data(), 1, skipped.size(), f);
-  std::fwrite(text.data(), 1, text.size(), f);
-  std::fseek(f, static_cast<long>(skipped.size()), SEEK_SET);
+  FILE *f = file_of(skipped, text);
   line_reader reader(f, true, true);
   for (int i = 0; i < header_lines; i++)
     ASSERT_EQ(reader.next(), 0);

@@ -27,22 +27,7 @@ bool is_link(const std::string &path)
   return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
-class SaveBytes : public ::testing::Test {
-protected:
-  std::string dir;
-  void SetUp() override
-  {
-    char tmpl[] = "/tmp/out_file_test_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-  }
-  void TearDown() override
-  {
-    const std::string cmd = "rm -rf '" + dir + "'";
-    EXPECT_EQ(system(cmd.c_str()), 0);
-  }
-  std::string path(const std::string &name) const { return dir + "/" + name; }
-};
+using SaveBytes = scratch_dir_test;
 
 const std::vector<unsigned char> new_bytes = {'n', 'e', 'w'};
 

@@ -17,13 +17,9 @@ namespace {
 
 col_geom_v solid_geom(const std::string &name)
 {
-  for (const auto &s : platonic::all_solids())
-    if (s.name == name) {
-      col_geom_v g;
-      g.append_geom(s.geom);
-      return g;
-    }
-  return col_geom_v();
+  col_geom_v g;
+  g.append_geom(platonic::named(name));
+  return g;
 }
 
 mat4 linear(double a, double b, double c, double d, double e, double f,

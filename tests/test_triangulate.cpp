@@ -369,9 +369,13 @@ TEST(Triangulate, ThreadsGiveTheSameResultAsOne)
     char msg_one[MSG_SZ];
     triangulate_faces(one, new_col, GLU_TESS_WINDING_NONZERO, &map_one,
                       msg_one, 1);
-    // the fixture must reach the tessellator's added points and its errors
-    ASSERT_GT(one.view_vertices().size(),
-              many_faces(400).view_vertices().size());
+    // the fixture must reach the tessellator's added points and its errors:
+    // per cell the square, arrow and skew quadrilateral give 2, 3 and 2
+    // triangles, the pentagram 8 and five points where its sides cross, the
+    // triangle stays and the two-vertex face goes
+    ASSERT_EQ(one.view_vertices().size(),
+              many_faces(400).view_vertices().size() + 400 * 5);
+    EXPECT_EQ(one.view_faces().size(), 400u * (2 + 3 + 2 + 8 + 1));
     EXPECT_STREQ(msg_one, "triangulating face 2400: a coordinate is not a "
                           "number, face dropped");
     for (int threads : {2, 3, 8, 0}) {
