@@ -19,8 +19,8 @@ bool is_side(int code) { return code == 1 || code == 2 || code == 4; }
 
 double clamp_unit(double x) { return std::max(-1.0, std::min(1.0, x)); }
 
-} // namespace
-
+// Turns face so that the smallest of its first three indices comes first,
+// keeping the cyclic order.
 void rotate_to_min_first(std::vector<int> &face)
 {
   if (face.size() < 3)
@@ -29,6 +29,8 @@ void rotate_to_min_first(std::vector<int> &face)
   const auto min_it = std::min_element(face.begin(), first_three_end);
   std::rotate(face.begin(), min_it, face.end());
 }
+
+} // namespace
 
 geodesic_builder::geodesic_builder(const geom_if &base, int m_in, int n_in,
                                    char kind, coord3 centre)
@@ -181,6 +183,11 @@ int geodesic_builder::point_index_depth(int i, int j, const face_rec &rec,
   return point_index_depth((int)ni, (int)nj, nrec, -1, depth + 1);
 }
 
+namespace {
+
+// The base side (1, 2 or 4) on which the segment between lattice points of
+// position codes x and y lies, or 0; the matching edge of rec is written
+// into the side record.
 int side_on_base_edge(int x, int vx, int y, int vy,
                       const geodesic_builder::face_rec &rec,
                       geodesic_builder::side_rec &out)
@@ -219,6 +226,8 @@ void record_base_edge_sides(const int codes[3], const int verts[3],
       recs.push_back(sr);
   }
 }
+
+} // namespace
 
 void geodesic_builder::make_triangles(
     const face_rec &rec, std::vector<std::vector<int>> &new_faces,
@@ -318,6 +327,9 @@ void geodesic_builder::place_points(const face_rec &rec,
     }
 }
 
+namespace {
+
+// Removes the edges without a colour (all edges of an uncoloured geometry).
 void drop_uncoloured_edges(geom_if *geom)
 {
   col_geom *cg = colours_of(*geom);
@@ -333,6 +345,8 @@ void drop_uncoloured_edges(geom_if *geom)
       uncoloured.push_back(i);
   geom->remove_edges(uncoloured);
 }
+
+} // namespace
 
 void geodesic_builder::build_solid(geom_if *out)
 {

@@ -64,24 +64,6 @@ private:
                         int depth) const;
 };
 
-// Turns face so that the smallest of its first three indices comes first,
-// keeping the cyclic order.
-void rotate_to_min_first(std::vector<int> &face);
-
-// The base side (1, 2 or 4) on which the segment between lattice points of
-// position codes x and y lies, or 0; the matching edge of rec is written
-// into the side record.
-int side_on_base_edge(int x, int vx, int y, int vy,
-                      const geodesic_builder::face_rec &rec,
-                      geodesic_builder::side_rec &out);
-
-void record_base_edge_sides(const int codes[3], const int verts[3],
-                            const geodesic_builder::face_rec &rec,
-                            std::vector<geodesic_builder::side_rec> &recs);
-
-// Removes the edges without a colour (all edges of an uncoloured geometry).
-void drop_uncoloured_edges(geom_if *geom);
-
 // The number of faces subdivide_geodesic would make of base, -1 for an
 // invalid division; a double, so that huge divisions can be refused before
 // anything overflows.

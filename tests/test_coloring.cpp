@@ -391,7 +391,10 @@ TEST(Coloring, ProperColourings)
   } rows[] = {{"cube", {0, 1, 2}, 2},
               {"octahedron", {0, 1}, 3},
               {"tetrahedron", {0, 1, 2, 3}, 4},
-              {"dodecahedron", {0, 1, 2, 3}, 3}};
+              {"dodecahedron", {0, 1, 2, 3}, 3},
+              // Its faces meet as the dodecahedron's vertices do: a cubic
+              // graph with pentagons, so three colours and no fewer.
+              {"icosahedron", {0, 1, 2}, 4}};
   for (const auto &r : rows) {
     SCOPED_TRACE(r.solid);
     col_geom_v g = platonic::named(r.solid);
@@ -407,13 +410,6 @@ TEST(Coloring, ProperColourings)
         sides.push_back({f[j], f[(j + 1) % f.size()]});
     expect_distinct(g.vertex_colours(), sides);
   }
-
-  col_geom_v ico = platonic::named("icosahedron");
-  coloring ci(&ico);
-  ci.colour_faces_proper(false);
-  const size_t k = index_set(ico.face_colours()).size();
-  EXPECT_TRUE(k == 3 || k == 4) << k;
-  expect_distinct(ico.face_colours(), face_neighbours(ico));
 
   // The Petersen graph, its edges given as two-vertex faces, and a face
   // with a vertex repeated next to itself.

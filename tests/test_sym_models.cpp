@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <map>
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "base/msg_buf.h"
@@ -13,6 +11,7 @@
 #include "models/families.h"
 #include "models/sym_models.h"
 #include "symmetry/symmetry.h"
+#include "tests/poly_measures.h"
 
 namespace {
 
@@ -45,10 +44,7 @@ TEST(SymMotif, ClosedOutwardAndAsymmetric)
   ASSERT_EQ(m.view_faces().size(), 7u);
   // Each side is run once in each direction: 14 edges, every face turning
   // the same way as its neighbours.
-  std::map<std::pair<int, int>, int> runs;
-  for (const auto &f : m.view_faces())
-    for (size_t i = 0; i < f.size(); i++)
-      runs[{f[i], f[(i + 1) % f.size()]}]++;
+  const auto runs = poly_measures::directed_sides(m);
   EXPECT_EQ(runs.size(), 28u);
   for (const auto &r : runs) {
     EXPECT_EQ(r.second, 1);

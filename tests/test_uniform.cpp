@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
 #include <string>
-#include <vector>
 
 #include "geometry/geom_if.h"
 #include "models/uniform.h"
 #include "models/wythoff.h"
+#include "tests/poly_measures.h"
 #include "tests/uniform_facts.h"
 
 namespace {
@@ -83,15 +82,6 @@ TEST(uniform_list, find_by_name)
   }
 }
 
-std::vector<int> sorted_face_sizes(const geom_if &geom)
-{
-  std::vector<int> sizes;
-  for (const auto &f : geom.view_faces())
-    sizes.push_back(int(f.size()));
-  std::sort(sizes.begin(), sizes.end());
-  return sizes;
-}
-
 // The entries that no orientation of the faces makes two-sided.
 const std::set<int> non_orientable = {4,  15, 18, 21, 39, 49, 50, 51,
                                       56, 62, 63, 65, 70, 71, 73, 75};
@@ -110,27 +100,21 @@ TEST(uniform_list, build_solid_makes_every_row)
     ASSERT_TRUE(list.poly);
     EXPECT_EQ(list.poly->table_index, i);
     EXPECT_EQ((int)geom.view_vertices().size(), facts[i].verts);
-    std::vector<int> expect_sizes;
+    std::map<int, int> expect_sizes;
     for (const auto &k : facts[i].faces)
-      expect_sizes.insert(expect_sizes.end(), k.count, k.n);
-    std::sort(expect_sizes.begin(), expect_sizes.end());
-    EXPECT_EQ(sorted_face_sizes(geom), expect_sizes);
+      expect_sizes[k.n] += k.count;
+    EXPECT_EQ(poly_measures::face_sizes(geom), expect_sizes);
 
-    std::map<std::pair<int, int>, int> sides, runs;
     for (const auto &f : geom.view_faces()) {
       std::set<int> distinct(f.begin(), f.end());
       EXPECT_EQ(distinct.size(), f.size());
-      for (size_t j = 0; j < f.size(); j++) {
-        const int a = f[j], b = f[(j + 1) % f.size()];
-        sides[{std::min(a, b), std::max(a, b)}]++;
-        runs[{a, b}]++;
-      }
     }
+    const auto sides = poly_measures::undirected_sides(geom);
     EXPECT_EQ((int)sides.size(), facts[i].edge_count());
     for (const auto &s : sides)
       EXPECT_EQ(s.second, 2);
     if (!non_orientable.count(i + 1)) {
-      for (const auto &r : runs)
+      for (const auto &r : poly_measures::directed_sides(geom))
         EXPECT_EQ(r.second, 1);
     }
 

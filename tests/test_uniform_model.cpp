@@ -115,11 +115,7 @@ TEST(make_uniform_model, every_entry_by_number_name_and_symbol)
     EXPECT_EQ((int)g.view_vertices().size(), facts[i].verts);
     EXPECT_EQ((int)g.view_faces().size(), facts[i].face_count());
 
-    for (const auto &f : g.view_faces())
-      for (size_t j = 0; j < f.size(); j++)
-        EXPECT_NEAR(
-            (g.vertex_at(f[j]) - g.vertex_at(f[(j + 1) % f.size()])).len(), 1,
-            1e-9);
+    EXPECT_LE(poly_measures::side_error(g), 1e-9);
     const double radius = g.vertex_at(0).len();
     for (const auto &v : g.view_vertices())
       EXPECT_NEAR(v.len(), radius, 1e-9);
