@@ -3,7 +3,6 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -122,20 +121,8 @@ void tridiminished_rhombicosid(geom_if &geom)
       geom, {0, 1, 4, 7, 11, 24, 29, 36, 41, 47, 31, 32, 43, 44, 53});
 }
 
-// The snub antiprisms come with their faces turned inward; a solid of
-// this table faces outward (it is centred at the origin).
-void outward_snub_antiprism(geom_if &geom, const char *name)
-{
-  make_polygon_model(geom, name, nullptr);
-  if (geom.view_faces().empty())
-    return;
-  const std::vector<int> &f0 = geom.face_at(0);
-  if (dot(face_normal(geom.view_vertices(), f0, false),
-          centroid(geom.view_vertices(), f0)) < 0)
-    reverse_all_faces(geom);
-}
-void snub_antiprism_2(geom_if &g) { outward_snub_antiprism(g, "snu2"); }
-void snub_antiprism_4(geom_if &g) { outward_snub_antiprism(g, "snu4"); }
+void snub_antiprism_2(geom_if &g) { make_polygon_model(g, "snu2", nullptr); }
+void snub_antiprism_4(geom_if &g) { make_polygon_model(g, "snu4", nullptr); }
 
 // Row J builds solid J. A bond row names the base, the cap, the base face,
 // the cap face and the turn of the cap in vertex steps; a base's faces are

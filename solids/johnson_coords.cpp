@@ -25,14 +25,8 @@ void place_stored_solid(geom_if &geom, const std::vector<coord3> &verts,
                         const std::vector<int> &axis_set, int turn_vertex)
 {
   geom.append_vertices(verts);
-  auto mean = [&](const std::vector<int> &set) {
-    coord3 sum(0, 0, 0);
-    for (int i : set)
-      sum = sum + geom.vertex_at(i);
-    return sum * (1.0 / set.size());
-  };
-  const coord3 a = mean(origin_set);
-  const coord3 b = mean(axis_set);
+  const coord3 a = centroid(geom.view_vertices(), origin_set);
+  const coord3 b = centroid(geom.view_vertices(), axis_set);
   transform_vertices(geom, make_translation(-a));
   transform_vertices(geom, make_rotation_onto(b - a, unit_y));
   const coord3 e = geom.vertex_at(turn_vertex);

@@ -83,6 +83,11 @@ void polygon::copy_sizes(const polygon &other)
   subtype = other.subtype;
 }
 
+double polygon::or_default(double value, double def)
+{
+  return std::isnan(value) ? def : value;
+}
+
 void polygon::add_polygon(geom_if &geom, double z) const
 {
   const int c = geom.view_vertices().size();
@@ -152,10 +157,6 @@ double signed_volume(const geom_if &geom)
       vol += dot(v[f[0]], cross(v[f[i]], v[f[i + 1]]));
   return vol / 6;
 }
-
-} // namespace
-
-namespace {
 
 // The circumradius that gives the polygon unit edges.
 void set_unit_polygon(polygon &solid)
@@ -240,9 +241,7 @@ int make_polygon_model(geom_if &geom, string name, char *errmsg)
 
 bool make_unit_edge_poly(geom_if &geom, prism &solid)
 {
-  set_unit_polygon(solid);
-  solid.set_height(1.0);
-  return solid.build_solid(geom);
+  return unit_edge_poly(geom, solid);
 }
 
 bool make_unit_edge_poly(geom_if &geom, antiprism &solid)

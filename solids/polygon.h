@@ -58,6 +58,9 @@ public:
   void dump() const;
 
 protected:
+  // An optional size, or def while it is unset.
+  static double or_default(double value, double def);
+
   int num_sides;
   int step;
   int num_parts;

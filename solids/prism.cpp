@@ -14,11 +14,6 @@ using std::vector;
 
 namespace {
 
-double or_default(double value, double def)
-{
-  return std::isnan(value) ? def : value;
-}
-
 // Where the apexes of kites over the antiprism band must sit for the kites
 // to be planar; infinite when the twist lines the rings up.
 double kite_apex_ratio(int n, int d, double twist)

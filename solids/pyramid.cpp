@@ -13,11 +13,6 @@ using std::vector;
 
 namespace {
 
-double or_default(double value, double def)
-{
-  return std::isnan(value) ? def : value;
-}
-
 // The digon cases cannot be bonded: the band loses face 0 and gets an apex
 // at height z joined to vertices k and k + 1 from both sides.
 void cap_digon(geom_if &geom, int k, double z)

@@ -100,6 +100,11 @@ TEST(pyramid, unit_edge_forms)
     EXPECT_EQ((int)g.view_faces().size(), r.f);
     EXPECT_LT(side_error(g), 1e-9);
     EXPECT_LT(worst_nonplanarity(g), 1e-9);
+    // The band and its caps fuse into one closed surface; a {2N/2} base
+    // runs round twice, so the star row has no such surface.
+    if (r.d == 1) {
+      EXPECT_TRUE(closed_and_oriented(g));
+    }
   }
 }
 
