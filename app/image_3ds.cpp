@@ -154,15 +154,8 @@ public:
         return tri(face[0], face[1], face[2]);
       tess_polygon_data data;
       data.geometry = &geom;
-      if (split.done) {
-        for (size_t k = 0; k < split.point_count; k++)
-          geom.append_vertex(split.points[k]);
-        data.triangle_indices.assign(split.tris, split.tris + split.tri_count);
-        for (int &idx : data.triangle_indices)
-          if (idx < 0)
-            idx = nverts + (-1 - idx);
-        data.error = split.error;
-      }
+      if (split.done)
+        take_face_split(split, data);
       else // an index of a point that an earlier face made
         tessellate_face(ftess.get_tess(), face, coords, data);
       if (data.error && !err_faces++) {

@@ -83,6 +83,19 @@ public:
   bool read_name(char *name, char *errmsg, bool as_index = false);
 };
 
+// An RGBA value from its bytes.
+inline colour_value rgba_colour(unsigned char r, unsigned char g,
+                                unsigned char b, unsigned char a = 255)
+{
+  colour_value c;
+  c.index = -1;
+  c.red = r;
+  c.green = g;
+  c.blue = b;
+  c.alpha = a;
+  return c;
+}
+
 // RGBA (0, 0, 0, 0); constant-initialised, so usable from any static
 // initialiser.
 inline constexpr colour_value invisible_colour = [] {

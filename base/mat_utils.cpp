@@ -43,11 +43,16 @@ mat4 &mat4::operator*=(const mat4 &b)
   return *this;
 }
 
+double det3(const mat4 &m)
+{
+  return m[0] * (m[5] * m[10] - m[6] * m[9]) -
+         m[1] * (m[4] * m[10] - m[6] * m[8]) +
+         m[2] * (m[4] * m[9] - m[5] * m[8]);
+}
+
 mat4 &mat4::invert()
 {
-  const double d = m[0] * (m[5] * m[10] - m[6] * m[9]) -
-                   m[1] * (m[4] * m[10] - m[6] * m[8]) +
-                   m[2] * (m[4] * m[9] - m[5] * m[8]);
+  const double d = det3(*this);
   // Deliberately an absolute threshold, not one relative to the scale.
   if (std::fabs(d) <= 1e-12) {
     for (double &e : m)

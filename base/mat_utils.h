@@ -40,6 +40,10 @@ private:
 };
 
 mat4 operator*(mat4 a, const mat4 &b);
+
+// The determinant of the upper-left 3x3 block: negative for a mirroring
+// transform.
+double det3(const mat4 &m);
 coord3 operator*(const mat4 &m, const coord3 &p);
 
 // Tolerant order over rows 0 to 2. Returns 1 when a holds the smaller value

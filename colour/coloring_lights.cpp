@@ -5,13 +5,6 @@
 
 namespace {
 
-colour_value rgba_bytes(int r, int g, int b, int a)
-{
-  colour_value c;
-  c.set_from_rgba(r / 255.0, g / 255.0, b / 255.0, a / 255.0);
-  return c;
-}
-
 // Writes the light colour of dir(i) to every element i below count; the
 // lights are prepared.
 template <class F>
@@ -45,7 +38,7 @@ colour_value mean_colour(const std::vector<colour_value> &cols)
   int bytes[4];
   for (int k = 0; k < 4; k++)
     bytes[k] = (int)(sum[k] / values * 255 + 0.5);
-  return rgba_bytes(bytes[0], bytes[1], bytes[2], bytes[3]);
+  return rgba_colour(bytes[0], bytes[1], bytes[2], bytes[3]);
 }
 
 // Each listed element's colour from elem_cols, and the blend of them
@@ -78,7 +71,7 @@ void coloring::prepare_lights(col_geom_v &lights)
                     {{0, -1, 0}, 255, 0, 255}, {{0, 0, -1}, 255, 255, 0}};
     for (const auto &d : defaults)
       lights.set_vertex_colour(lights.append_vertex(d.dir),
-                               rgba_bytes(d.r, d.g, d.b, 255));
+                               rgba_colour(d.r, d.g, d.b, 255));
     return;
   }
   for (auto &v : lights.edit_vertices())
@@ -103,7 +96,7 @@ colour_value coloring::light_colour(coord3 dir, col_geom_v &lights)
   int bytes[3];
   for (int k = 0; k < 3; k++)
     bytes[k] = (int)(std::min(sum[k], 1.0) * 255 + 0.5);
-  return rgba_bytes(bytes[0], bytes[1], bytes[2], 255);
+  return rgba_colour(bytes[0], bytes[1], bytes[2], 255);
 }
 
 void coloring::colour_vertices_by_lights(col_geom_v &lights)

@@ -190,6 +190,22 @@ void triangulation_warning(char *errmsg, int err_faces, int first_face,
             err_faces, first_face, tess_error_text(first_error));
 }
 
+void take_face_split(const face_split &split, tess_polygon_data &data)
+{
+  geom_if &geom = *data.geometry;
+  const int first_new = static_cast<int>(geom.view_vertices().size());
+  for (size_t k = 0; k < split.point_count; k++) {
+    const int idx = geom.append_vertex(split.points[k]);
+    if (data.colours)
+      data.colours->set_vertex_colour(idx, data.new_colour);
+  }
+  data.triangle_indices.assign(split.tris, split.tris + split.tri_count);
+  for (int &idx : data.triangle_indices)
+    if (idx < 0)
+      idx = first_new + (-1 - idx);
+  data.error = split.error;
+}
+
 void triangulate_faces(geom_if &geom, colour_value new_col, int winding_rule,
                        std::vector<int> *face_map, char *errmsg, int threads)
 {
@@ -259,20 +275,8 @@ void triangulate_faces(geom_if &geom, colour_value new_col, int winding_rule,
         data.colours = cols;
         data.face_colour = fc;
         data.new_colour = new_col;
-        if (split.done) {
-          const int first_new = static_cast<int>(geom.view_vertices().size());
-          for (size_t k = 0; k < split.point_count; k++) {
-            const int idx = geom.append_vertex(split.points[k]);
-            if (cols)
-              cols->set_vertex_colour(idx, new_col);
-          }
-          data.triangle_indices.assign(split.tris,
-                                       split.tris + split.tri_count);
-          for (int &idx : data.triangle_indices)
-            if (idx < 0)
-              idx = first_new + (-1 - idx);
-          data.error = split.error;
-        }
+        if (split.done)
+          take_face_split(split, data);
         else if (indices_in_range(face, geom)) {
           // an index of a point that an earlier face made
           tessellate_face(ftess.get_tess(), face, coords, data);

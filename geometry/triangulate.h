@@ -100,6 +100,11 @@ struct face_split {
   int error = 0; // as tess_polygon_data::error
 };
 
+// The triangles of a face that the threads split (split.done) into data:
+// its crossing points appended to data.geometry, each of data.new_colour
+// where data.colours is set, and the triangles renumbered to them.
+void take_face_split(const face_split &split, tess_polygon_data &data);
+
 // Runs the tessellator with the winding rule winding over every face of
 // four or more entries of faces, on threads (threads tessellators, 0 for
 // one per core) over ranges of faces, and calls join(i, split) for every

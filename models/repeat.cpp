@@ -14,10 +14,7 @@ namespace {
 // A mirroring transformation turns the faces of its copy inside out.
 bool reverses_orientation(const mat4 &m)
 {
-  const double det = m[0] * (m[5] * m[10] - m[6] * m[9]) -
-                     m[1] * (m[4] * m[10] - m[6] * m[8]) +
-                     m[2] * (m[4] * m[9] - m[5] * m[8]);
-  return det < 0;
+  return det3(m) < 0;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "base/colour_value.h"
 #include "base/mat_utils.h"
 #include "base/msg_buf.h"
 #include "geometry/col_geom.h"
@@ -11,17 +12,6 @@
 #include "symmetry/symmetry.h"
 
 namespace {
-
-colour_value rgba_bytes(unsigned char r, unsigned char g, unsigned char b)
-{
-  colour_value col;
-  col.index = -1;
-  col.red = r;
-  col.green = g;
-  col.blue = b;
-  col.alpha = 255;
-  return col;
-}
 
 mat4 rot_z(double angle) { return make_rotation(unit_z, angle); }
 
@@ -85,8 +75,8 @@ void make_sym_motif(col_geom_v &geom, const sym_group &sym)
     geom.append_vertex(coord3(c[0], c[1], c[2]));
 
   // Every face runs anticlockwise seen from outside.
-  const colour_value light = rgba_bytes(230, 230, 179);
-  const colour_value dark = rgba_bytes(0, 51, 153);
+  const colour_value light = rgba_colour(230, 230, 179);
+  const colour_value dark = rgba_colour(0, 51, 153);
   geom.set_face_colour(geom.append_face_indices(0, 4, 3, 2, 1, -1), light);
   geom.set_face_colour(geom.append_face_indices(6, 2, 7, 8, 5, -1), dark);
   geom.set_face_colour(geom.append_face_indices(0, 1, 6, 5, -1), light);

@@ -7,6 +7,7 @@
 #include "geometry/geom_if.h"
 #include "geometry/hull.h"
 #include "geometry/orient.h"
+#include "models/std_poly.h"
 #include "models/std_poly_orient.h"
 
 namespace {
@@ -47,10 +48,8 @@ void scale_to_unit_edge(geom_if &geom)
   if (geom.view_faces().empty() || geom.face_at(0).size() < 2)
     return;
   const std::vector<int> &f0 = geom.face_at(0);
-  const double d = (geom.vertex_at(f0[1]) - geom.vertex_at(f0[0])).len();
-  mat4 m;
-  m[0] = m[5] = m[10] = 1.0 / d;
-  transform_vertices(geom, m);
+  scale_geom(geom,
+             1.0 / (geom.vertex_at(f0[1]) - geom.vertex_at(f0[0])).len());
 }
 
 void make_sphenocorona(geom_if &geom)

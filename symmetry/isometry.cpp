@@ -11,13 +11,6 @@ namespace {
 
 const double two_pi = 2 * M_PI;
 
-double det3(const mat4 &m)
-{
-  return m[0] * (m[5] * m[10] - m[6] * m[9]) -
-         m[1] * (m[4] * m[10] - m[6] * m[8]) +
-         m[2] * (m[4] * m[9] - m[5] * m[8]);
-}
-
 } // namespace
 
 bool isometry::is_orthonormal(const mat4 &m)

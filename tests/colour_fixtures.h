@@ -8,13 +8,8 @@
 // An RGBA colour from bytes.
 inline colour_value rgba(int r, int g, int b, int a = 255)
 {
-  colour_value c;
-  c.index = -1;
-  c.red = (unsigned char)r;
-  c.green = (unsigned char)g;
-  c.blue = (unsigned char)b;
-  c.alpha = (unsigned char)a;
-  return c;
+  return rgba_colour((unsigned char)r, (unsigned char)g, (unsigned char)b,
+                     (unsigned char)a);
 }
 
 // A colour as text, so that a failed comparison shows both colours.

@@ -83,6 +83,23 @@ inline std::pair<double, double> side_range(const geom_if &g)
   return {lo, hi};
 }
 
+// Volume enclosed by faces [first, first + count) (all from first when
+// count < 0), by the divergence theorem over fans: positive for faces that
+// run counter-clockwise seen from outside.
+inline double signed_volume(const geom_if &g, int first = 0, int count = -1)
+{
+  const int end = count < 0 ? static_cast<int>(g.view_faces().size())
+                            : first + count;
+  double vol = 0;
+  for (int fi = first; fi < end; fi++) {
+    const std::vector<int> &f = g.face_at(fi);
+    for (size_t i = 1; i + 1 < f.size(); i++)
+      vol += dot(g.vertex_at(f[0]),
+                 cross(g.vertex_at(f[i]), g.vertex_at(f[i + 1])));
+  }
+  return vol / 6;
+}
+
 // Area vector of a face (Newell), independent of the code under test.
 inline coord3 area_vector(const geom_if &g, const std::vector<int> &f)
 {

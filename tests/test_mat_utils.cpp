@@ -26,13 +26,6 @@ void expect_mat_near(const mat4 &a, const mat4 &b, double tol = 1e-12)
     EXPECT_NEAR(a[i], b[i], tol) << "element " << i;
 }
 
-double det3(const mat4 &m)
-{
-  return m[0] * (m[5] * m[10] - m[6] * m[9]) -
-         m[1] * (m[4] * m[10] - m[6] * m[8]) +
-         m[2] * (m[4] * m[9] - m[5] * m[8]);
-}
-
 // A proper rotation: orthonormal rows, determinant 1, fourth row 0 0 0 1.
 void expect_rotation(const mat4 &m)
 {
@@ -63,6 +56,29 @@ mat4 random_rotation(std::mt19937 &rng)
 }
 
 } // namespace
+
+// Determinants worked out by hand; the translation column plays no part.
+TEST(Mat4, Det3OfKnownMatrices)
+{
+  const struct {
+    double rows[9];
+    double det;
+  } cases[] = {
+      {{2, 0, 0, 0, 3, 0, 0, 0, 4}, 24},
+      {{0, 1, 0, 1, 0, 0, 0, 0, 1}, -1}, // two axes swapped: a mirror
+      {{1, 2, 3, 0, 1, 4, 5, 6, 0}, 1},
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9}, 0},
+  };
+  for (const auto &c : cases) {
+    mat4 m;
+    for (int r = 0; r < 3; r++) {
+      for (int k = 0; k < 3; k++)
+        m[4 * r + k] = c.rows[3 * r + k];
+      m[4 * r + 3] = 7 + r;
+    }
+    EXPECT_DOUBLE_EQ(det3(m), c.det);
+  }
+}
 
 TEST(Mat4, IdentityTranslationAndProduct)
 {

@@ -107,12 +107,7 @@ TEST(polygon_model, named_solids_face_outward)
                            "gyr5", "snu2", "snu4", "snu5", "ant5/3"}) {
     geom_v g;
     ASSERT_EQ(make_polygon_model(g, name, nullptr), 0) << name;
-    const auto &v = g.view_vertices();
-    double vol = 0;
-    for (const auto &f : g.view_faces())
-      for (size_t i = 1; i + 1 < f.size(); i++)
-        vol += dot(v[f[0]], cross(v[f[i]], v[f[i + 1]]));
-    EXPECT_GT(vol, 0) << name;
+    EXPECT_GT(poly_measures::signed_volume(g), 0) << name;
   }
 }
 

@@ -7,6 +7,7 @@
 #include "models/repeat.h"
 #include "platonic_fixtures.h"
 #include "symmetry/symmetry.h"
+#include "tests/poly_measures.h"
 
 namespace {
 
@@ -130,29 +131,16 @@ TEST(RepeatBySymmetry, TetrahedronCompounds)
   }
 }
 
-// Positive for faces that run counter-clockwise seen from outside.
-double signed_volume(const geom_if &g, const std::vector<int> &faces)
-{
-  const auto &v = g.view_vertices();
-  double vol = 0;
-  for (int fi : faces) {
-    const auto &f = g.face_at(fi);
-    for (size_t i = 1; i + 1 < f.size(); i++)
-      vol += dot(v[f[0]], cross(v[f[i]], v[f[i + 1]]));
-  }
-  return vol / 6;
-}
-
 TEST(RepeatBySymmetry, MirroredCopiesStillFaceOutward)
 {
   // The second tetrahedron of the stella octangula is the first one
   // mirrored; each copy must keep its faces outward.
   col_geom_v g(platonic::all_solids()[0].geom);
-  ASSERT_GT(signed_volume(g, {0, 1, 2, 3}), 0);
+  ASSERT_GT(poly_measures::signed_volume(g, 0, 4), 0);
   repeat_by_symmetry(g, "Oh", "Td", mat4());
   ASSERT_EQ(g.view_faces().size(), 8u);
-  EXPECT_GT(signed_volume(g, {0, 1, 2, 3}), 0);
-  EXPECT_GT(signed_volume(g, {4, 5, 6, 7}), 0);
+  EXPECT_GT(poly_measures::signed_volume(g, 0, 4), 0);
+  EXPECT_GT(poly_measures::signed_volume(g, 4, 4), 0);
 }
 
 TEST(RepeatBySymmetry, AlignmentMovesTheModelFirst)

@@ -15,19 +15,6 @@
 
 namespace {
 
-// Signed volume of a closed surface (divergence theorem over fans).
-double signed_volume(const geom_if &g, int first_face, int face_cnt)
-{
-  double vol = 0;
-  for (int f = first_face; f < first_face + face_cnt; f++) {
-    const auto &face = g.face_at(f);
-    for (size_t i = 1; i + 1 < face.size(); i++)
-      vol += dot(g.vertex_at(face[0]),
-                 cross(g.vertex_at(face[i]), g.vertex_at(face[i + 1])));
-  }
-  return vol / 6;
-}
-
 double dist(const geom_if &g, int a, int b)
 {
   return (g.vertex_at(a) - g.vertex_at(b)).len();
@@ -51,7 +38,7 @@ TEST(SymMotif, ClosedOutwardAndAsymmetric)
     EXPECT_EQ(runs.count({r.first.second, r.first.first}), 1u)
         << r.first.first << "-" << r.first.second;
   }
-  EXPECT_GT(signed_volume(m, 0, 7), 0.1); // faces point outwards
+  EXPECT_GT(poly_measures::signed_volume(m, 0, 7), 0.1); // faces point outwards
   EXPECT_EQ(sym_group(m).get_symbol(), "C1");
 
   int dark = 0;
@@ -95,8 +82,8 @@ TEST(SymModels, OneCongruentCopyPerGroupElement)
           ASSERT_NEAR(dist(g, 9 * k + a, 9 * k + b), dist(motif, a, b), 1e-9)
               << name << " copy " << k;
       // Every copy is turned the same way as the motif or mirrored.
-      EXPECT_NEAR(std::fabs(signed_volume(g, 7 * k, 7)),
-                  signed_volume(motif, 0, 7), 1e-9);
+      EXPECT_NEAR(std::fabs(poly_measures::signed_volume(g, 7 * k, 7)),
+                  poly_measures::signed_volume(motif, 0, 7), 1e-9);
       for (int f = 0; f < 7; f++)
         EXPECT_EQ(g.get_face_colour(7 * k + f), motif.get_face_colour(f));
       coord3 cent(0, 0, 0);

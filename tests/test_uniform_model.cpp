@@ -199,12 +199,9 @@ TEST(make_uniform_model, platonic_volumes)
   for (const auto &c : cases) {
     made m = make("u" + std::to_string(c.entry));
     ASSERT_EQ(m.ret, 0);
-    double vol6 = 0;
-    for (const auto &f : m.geom.view_faces())
-      for (size_t j = 1; j + 1 < f.size(); j++)
-        vol6 += dot(m.geom.vertex_at(f[0]),
-                    cross(m.geom.vertex_at(f[j]), m.geom.vertex_at(f[j + 1])));
-    EXPECT_NEAR(std::fabs(vol6) / 6, c.volume, 1e-9) << "u" << c.entry;
+    EXPECT_NEAR(std::fabs(poly_measures::signed_volume(m.geom)), c.volume,
+                1e-9)
+        << "u" << c.entry;
   }
 }
 
