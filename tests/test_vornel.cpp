@@ -49,24 +49,8 @@ std::vector<unsigned char> bytes_of(const std::string &s)
 
 // Each test works in a fresh directory of its own, so that files the
 // program leaves behind can be seen.
-class vornel_run : public ::testing::Test {
+class vornel_run : public scratch_dir_test {
 protected:
-  std::string dir;
-
-  void SetUp() override
-  {
-    char tmpl[] = "/tmp/vornel_test_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-  }
-  void TearDown() override
-  {
-    std::string cmd = "rm -rf '" + dir + "'";
-    if (system(cmd.c_str()) != 0) {
-    }
-  }
-  std::string path(const std::string &name) const { return dir + "/" + name; }
-
   // Runs the program in the test directory with the given arguments and
   // standard input (from a file, or empty). file_limit (bytes, when
   // positive) caps the size of files it may write.
