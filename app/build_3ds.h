@@ -55,6 +55,7 @@ struct image_3ds_parts {
   std::vector<unsigned char> skel;
   std::vector<mesh_chunk> chunks;
   std::vector<byte_span> spans;
+  size_t triangles = 0; // written in all the meshes
 };
 bool build_3ds_parts(geom_if &geom, image_3ds_parts &parts, char *warnmsg,
                      char *errmsg);

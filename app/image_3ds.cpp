@@ -396,6 +396,7 @@ bool build_3ds_parts(geom_if &geom, image_3ds_parts &parts, char *warnmsg,
   };
   face_stream stream(geom);
   const auto tri = [&](int a, int b, int c) {
+    parts.triangles++;
     if (splitting)
       return split.add(a, b, c);
     first.insert(first.end(), {a, b, c});
