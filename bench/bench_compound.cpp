@@ -1,12 +1,20 @@
 // Building all 75 uniform compounds, options fixed so that every run
-// builds the same models.
+// builds the same models; and the growth of the dihedral compounds with
+// their number of sides.
+//
+// Goal: converting uc20_n16000k1a30 takes at most 5 times as long as
+// uc20_n4000k1a30 (growth_ratio of BM_dihedral_compound_growth).
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "bench_files.h"
 #include "geometry/col_geom.h"
 #include "models/services.h"
+#include "run_program.h"
 
 namespace {
 
@@ -41,6 +49,66 @@ void BM_all_compounds(benchmark::State &state)
   state.counters["vertices"] = verts;
 }
 BENCHMARK(BM_all_compounds)->Unit(benchmark::kMillisecond);
+
+std::string dihedral_name(int n)
+{
+  return "uc20_n" + std::to_string(n) + "k1a30";
+}
+
+// Two n-gonal prisms in one dihedral group of order 4n.
+void BM_dihedral_compound(benchmark::State &state)
+{
+  const std::string name = dihedral_name(int(state.range(0)));
+  size_t verts = 0;
+  for (auto _ : state) {
+    col_geom_v geom;
+    make_compound_model(geom, name, nullptr);
+    verts = geom.view_vertices().size();
+    benchmark::DoNotOptimize(verts);
+  }
+  state.counters["vertices"] = verts;
+}
+BENCHMARK(BM_dihedral_compound)
+    ->Arg(4000)
+    ->Arg(16000)
+    ->Unit(benchmark::kMillisecond);
+
+// The converter run as a user would on both sizes, five runs each, in
+// turn; the counters are the medians and their ratio.
+void BM_dihedral_compound_growth(benchmark::State &state)
+{
+  const std::string out = work_file("compound.3ds");
+  std::vector<double> small_s, large_s;
+  for (auto _ : state) {
+    for (int i = 0; i < 5; i++) {
+      long rss = 0;
+      double t = 0;
+      if (!run({program_dir() + "/vornel", dihedral_name(4000), "-o", out},
+               rss, &t)) {
+        state.SkipWithError("vornel failed");
+        return;
+      }
+      small_s.push_back(t);
+      if (!run({program_dir() + "/vornel", dihedral_name(16000), "-o", out},
+               rss, &t)) {
+        state.SkipWithError("vornel failed");
+        return;
+      }
+      large_s.push_back(t);
+    }
+  }
+  const auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  state.counters["n4000_ms"] = 1e3 * median(small_s);
+  state.counters["n16000_ms"] = 1e3 * median(large_s);
+  state.counters["growth_ratio"] = median(large_s) / median(small_s);
+}
+BENCHMARK(BM_dihedral_compound_growth)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

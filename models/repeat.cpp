@@ -1,6 +1,8 @@
 #include "models/repeat.h"
 
+#include <algorithm>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "colour/coloring.h"
@@ -17,6 +19,28 @@ bool reverses_orientation(const mat4 &m)
   return det3(m) < 0;
 }
 
+// Every face side becomes an edge and the old edges are kept, as
+// add_face_edges does, but each old edge is looked up in the sorted sides
+// rather than in the whole list: a model that is itself a repeat brings as
+// many edges as sides, and the one-by-one search made it quadratic. Edge
+// colours are dropped; the caller colours every edge.
+void add_face_edges_uncoloured(geom_if &geom)
+{
+  const std::vector<std::vector<int>> old_edges = geom.view_edges();
+  geom.clear_edge_list();
+  std::vector<std::vector<int>> &edges = geom.edge_store();
+  collect_face_edges(geom, edges);
+  const size_t sides = edges.size();
+  std::set<std::vector<int>> extra;
+  for (std::vector<int> e : old_edges) {
+    if (e.size() >= 2 && e[1] < e[0])
+      std::swap(e[0], e[1]);
+    if (!std::binary_search(edges.begin(), edges.begin() + sides, e) &&
+        extra.insert(e).second)
+      edges.push_back(std::move(e));
+  }
+}
+
 } // namespace
 
 void repeat_by_transforms(geom_if &out, const geom_if &in,
@@ -26,6 +50,9 @@ void repeat_by_transforms(geom_if &out, const geom_if &in,
   col_geom_v model;
   model.append_geom(in);
   out.clear_geometry();
+  // The sides of every copy are the model's: make them edges once.
+  if (flags & repeat_colour_edges)
+    add_face_edges_uncoloured(model);
 
   int k = 0;
   for (const mat4 &trans : ts) {
@@ -36,10 +63,8 @@ void repeat_by_transforms(geom_if &out, const geom_if &in,
     coloring clrg(&copy);
     if (flags & repeat_colour_vertices)
       clrg.colour_all_vertices(colour_value(k));
-    if (flags & repeat_colour_edges) {
-      copy.add_face_edges();
+    if (flags & repeat_colour_edges)
       clrg.colour_all_edges(colour_value(k));
-    }
     if (flags & repeat_colour_faces)
       clrg.colour_all_faces(colour_value(k));
     out.append_geom(copy);
@@ -54,8 +79,12 @@ void repeat_by_symmetry(geom_if &geom, const std::string &whole_sym,
   sym_group part;
   if (!whole.init_from_name(whole_sym) || !part.init_from_name(part_sym))
     return;
+  // A compound turned within its own part's symmetry names one group
+  // twice: make its transformations once.
+  const transform_set whole_ts = whole.get_transforms();
   transform_set reps;
-  find_coset_reps(reps, whole.get_transforms(), part.get_transforms(),
+  find_coset_reps(reps, whole_ts,
+                  whole_sym == part_sym ? whole_ts : part.get_transforms(),
                   alignment);
   transform_vertices(geom, alignment);
   repeat_by_transforms(geom, geom, reps,

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -265,16 +266,30 @@ transform_set &operator-=(transform_set &a, const transform_set &b)
 transform_set &find_coset_reps(transform_set &out, const transform_set &whole,
                                const transform_set &part, const mat4 &m)
 {
-  transform_set w = whole;
-  transform_set p = part;
-  conjugate(p, m);
-  transform_set h;
-  intersect_sets(h, p, w);
-  h.insert(mat4());
-  while (!w.empty()) {
-    const mat4 g = *w.begin();
-    out.insert(g);
-    w -= left_multiply(h, g);
+  // Each coset is ticked off in a sorted copy of whole: taking it out of
+  // the set by a set difference copied the rest of the set once per coset.
+  const std::vector<mat4> w(whole.begin(), whole.end());
+  mat4 inv = m;
+  inv.invert();
+  const bool moved = compare_mat4(m, mat4(), 0) != 0;
+  // The members of whole that the placed part shares.
+  std::vector<mat4> shared;
+  for (const mat4 &t : w)
+    if (part.count(moved ? inv * t * m : t))
+      shared.push_back(t);
+
+  std::vector<char> covered(w.size(), 0);
+  for (size_t i = 0; i < w.size(); i++) {
+    if (covered[i])
+      continue;
+    covered[i] = 1;
+    out.insert(w[i]);
+    for (const mat4 &t : shared) {
+      const mat4 g = w[i] * t;
+      const auto it = std::lower_bound(w.begin(), w.end(), g, mat4_less());
+      if (it != w.end() && !mat4_less()(g, *it))
+        covered[it - w.begin()] = 1;
+    }
   }
   return out;
 }

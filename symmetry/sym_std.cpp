@@ -151,6 +151,10 @@ transform_set &sym_group::fill_transforms(transform_set &out) const
     else
       out = gens_no_n[sym_type]();
   }
+  // The standard position needs no conjugation, which rebuilt the whole
+  // set.
+  if (compare_mat4(alignment, mat4(), 0) == 0)
+    return out;
   mat4 inv = alignment;
   inv.invert();
   conjugate(out, inv);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <vector>
 
 #include "geometry/col_geom.h"
@@ -85,6 +86,29 @@ TEST(RepeatByTransforms, CopiesInSetOrderIntoItself)
         EXPECT_EQ(g.get_edge_colour(i), colour_value(i / 6));
     }
   }
+}
+
+// A model's own edges stay beside its face sides when they are not sides,
+// once each whichever way round they were stored.
+TEST(RepeatByTransforms, EdgesBesideTheFaceSidesAreKeptOnce)
+{
+  col_geom_v g = coloured_tetrahedron(); // edge {0, 1} is a side
+  const int apex = g.append_vertex(coord3(0, 0, 5));
+  g.append_edge_between(2, apex);
+  g.append_edge_unchecked({apex, 2});
+  g.append_edge_unchecked({apex, 3});
+  transform_set ts;
+  fill_cyclic_transforms(ts, 2);
+  repeat_by_transforms(g, g, ts, repeat_colour_edges);
+  // 6 sides and 2 free edges in each of the two copies.
+  ASSERT_EQ(g.view_edges().size(), 16u);
+  const std::set<std::vector<int>> first(g.view_edges().begin(),
+                                         g.view_edges().begin() + 8);
+  EXPECT_TRUE(first.count({2, 4}));
+  EXPECT_TRUE(first.count({3, 4}));
+  EXPECT_TRUE(first.count({0, 1}));
+  for (int i = 0; i < 16; i++)
+    EXPECT_EQ(g.get_edge_colour(i), colour_value(i / 8));
 }
 
 TEST(RepeatByTransforms, EmptySetAndUncolouredOutput)
