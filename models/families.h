@@ -16,6 +16,16 @@ int make_geodesic_model(geom_if &geom, std::string name, char *errmsg);
 int make_std_model(geom_if &geom, std::string name, char *errmsg);
 int make_sym_model(geom_if &geom, std::string name, char *errmsg);
 
+// The most faces a model built from a number in its name may have, a star
+// face counting the triangles it will be split into. Past it a model would
+// take gigabytes: the family refuses it before anything is allocated.
+constexpr double max_model_faces = 1e7;
+
+// False when faces is within max_model_faces; otherwise true, with the
+// message what followed by "too large (more than 10000000 faces)" in errmsg
+// (may be null).
+bool too_many_faces(double faces, const char *what, char *errmsg);
+
 // The standard colouring of a generated model (a col_geom_v only).
 void colour_model(geom_if &geom);
 

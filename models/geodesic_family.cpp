@@ -13,10 +13,6 @@
 
 namespace {
 
-// A lattice of more faces than this would take gigabytes; refused before
-// anything is allocated.
-constexpr double max_geodesic_faces = 1e7;
-
 void make_base_triangle(geom_if &base)
 {
   base.append_vertex(coord3(-0.25, -0.14433756729740643, 0.8));
@@ -70,12 +66,9 @@ int make_geodesic_model(geom_if &geom, std::string name, char *errmsg)
             "geodesic division: second division number not an integer");
     return 1;
   }
-  const double faces = geodesic_face_count(base, m, n);
-  if (faces > max_geodesic_faces) {
-    set_msg(errmsg, "geodesic division: too large (more than %.0f faces)",
-            max_geodesic_faces);
+  if (too_many_faces(geodesic_face_count(base, m, n), "geodesic division: ",
+                     errmsg))
     return 1;
-  }
   if (!subdivide_geodesic(&geom, base, m, n, coord3(0, 0, 0))) {
     set_msg(errmsg, "geodesic division: invalid division");
     return 1;

@@ -125,6 +125,15 @@ const alias_entry model_aliases[] = {
 const int model_aliases_count =
     (int)(sizeof(model_aliases) / sizeof(model_aliases[0]));
 
+bool too_many_faces(double faces, const char *what, char *errmsg)
+{
+  if (!(faces > max_model_faces))
+    return false;
+  set_msg(errmsg, "%stoo large (more than %.0f faces)", what,
+          max_model_faces);
+  return true;
+}
+
 void strip_dual_suffix(std::string &name, bool &dual)
 {
   // Blanks around the name (as in " cube_d ") must neither hide the suffix
@@ -194,6 +203,10 @@ bool resolve_model(geom_if &geom, std::string name, char *errmsg)
   }
   if (!built)
     return false;
+  // A model with nothing in it would pass for a success all the way to an
+  // empty output file.
+  if (geom.view_vertices().empty())
+    return fail_msg(errmsg, "built an empty model");
   if (dual && !replace_with_dual(geom, family_msg))
     return fail();
   return true;

@@ -63,6 +63,45 @@ mat4 motif_placement(const sym_group &sym)
   }
 }
 
+// Faces of the motif that make_sym_motif builds.
+constexpr int motif_faces = 7;
+
+// The number of transformations of the group, known from its type and
+// order number before any is made.
+double group_order(const sym_group &sym)
+{
+  const double n = sym.n;
+  switch (sym.sym_type) {
+  case sym_C:
+  case sym_S:
+    return n;
+  case sym_Cv:
+  case sym_Ch:
+  case sym_D:
+    return 2 * n;
+  case sym_Dv:
+  case sym_Dh:
+    return 4 * n;
+  case sym_Ci:
+  case sym_Cs:
+    return 2;
+  case sym_T:
+    return 12;
+  case sym_Td:
+  case sym_Th:
+  case sym_O:
+    return 24;
+  case sym_Oh:
+    return 48;
+  case sym_I:
+    return 60;
+  case sym_Ih:
+    return 120;
+  default: // unknown, C1
+    return 1;
+  }
+}
+
 } // namespace
 
 void make_sym_motif(col_geom_v &geom, const sym_group &sym)
@@ -96,6 +135,10 @@ int make_sym_model(geom_if &geom, std::string name, char *errmsg)
 
   sym_group sym(sym_unknown, 0, mat4());
   if (!sym.init_from_name(name.substr(4), mat4(), errmsg))
+    return 1;
+
+  if (too_many_faces(motif_faces * group_order(sym), "symmetry model ",
+                     errmsg))
     return 1;
 
   col_geom_v motif;

@@ -19,8 +19,10 @@
 #include "geometry/col_geom.h"
 #include "geometry/services.h"
 #include "models/abbrevs.h"
+#include "models/families.h"
 #include "models/services.h"
 #include "solids/compound_place.h"
+#include "solids/polygon.h"
 
 namespace {
 
@@ -288,13 +290,17 @@ int check_compound_options(int c, double &angle, int &n, int &d, int &k,
     set_msg(errmsg, "for UC%d, n*k is too large", c);
     return 1;
   }
+  // The part's name must read back: the option reader holds a d past the
+  // int range at its end, which no number reads as.
+  if (d == INT_MAX) {
+    set_msg(errmsg, "for UC%d, d is too large", c);
+    return 1;
+  }
   // One or two sides make no prism: nothing, or a flat one.
   if ((c == 20 || c == 21) && n < 3) {
     set_msg(errmsg, "for UC%d, n must be at least 3", c);
     return 1;
   }
-  if (c == 20 || c == 21)
-    return 0;
   if ((c == 22 || c == 23) && d % 2 == 0) {
     set_msg(errmsg, "for UC%d, d must be odd\n", c);
     return 1;
@@ -303,10 +309,17 @@ int check_compound_options(int c, double &angle, int &n, int &d, int &k,
     set_msg(errmsg, "for UC%d, d must be even\n", c);
     return 1;
   }
-  if ((double)n / d <= 1.5) {
+  if (c >= 22 && (double)n / d <= 1.5) {
     set_msg(errmsg, "for UC%d, n/d (%d/%d) must be greater than 3/2", c, n, d);
     return 1;
   }
+  // Star faces {n/d} make the parts large long before n*k is.
+  const double parts = (c % 2 == 0) ? 2.0 * k : k;
+  char what[48];
+  snprintf(what, sizeof(what), "for UC%d, the compound is ", c);
+  if (too_many_faces(parts * polygon_solid_faces(c <= 21 ? "pri" : "ant", n, d),
+                     what, errmsg))
+    return 1;
   return 0;
 }
 
@@ -371,11 +384,11 @@ int make_compound_model(geom_if &geom, std::string name, char *errmsg)
   const compound_list list;
   int number, idx;
   if (parse_int(name.c_str() + 2, &number)) {
-    idx = number - 1;
-    if (idx < 0 || idx >= list.count) {
+    if (number < 1 || number > list.count) {
       set_msg(errmsg, "uniform compound number out of range");
       return 1;
     }
+    idx = number - 1;
   }
   else if (name[2] != '_' && name[2] != ' ') {
     // A number followed by an option group that did not read: say why

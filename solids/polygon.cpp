@@ -185,6 +185,17 @@ std::unique_ptr<polygon> make_named_solid(const char *prefix, int n, int d)
   return nullptr;
 }
 
+// One face {m/e}: a convex face counts once, a star face as its triangles
+// (the nonzero winding fills the whole star, and every crossing of its
+// sides is a vertex of the split).
+double star_face_count(double m, long long e)
+{
+  const long long mi = (long long)m;
+  e %= mi;
+  e = std::min(e, mi - e);
+  return e <= 1 ? 1.0 : 2 * m * (e - 1) - 2;
+}
+
 template <class S> bool unit_edge_poly(geom_if &geom, S &solid)
 {
   set_unit_polygon(solid);
@@ -221,6 +232,8 @@ int make_polygon_model(geom_if &geom, string name, char *errmsg)
   std::unique_ptr<polygon> solid = make_named_solid(buf, n, d);
   if (!solid)
     return -1;
+  if (too_many_faces(polygon_solid_faces(buf, n, d), "polyhedron ", errmsg))
+    return 1;
 
   set_unit_polygon(*solid);
   int ret = 0;
@@ -237,6 +250,35 @@ int make_polygon_model(geom_if &geom, string name, char *errmsg)
     reverse_all_faces(geom);
   colour_model(geom);
   return ret;
+}
+
+double polygon_solid_faces(const char *prefix, int n, int d)
+{
+  const int parts = gcd(n, d);
+  const double m = n / parts;
+  const long long e = d / parts;
+  const double cap = star_face_count(m, e);
+  double part;
+  if (!strcasecmp(prefix, "pri"))
+    part = 2 * cap + m;
+  else if (!strcasecmp(prefix, "ant"))
+    part = 2 * cap + 2 * m;
+  else if (!strcasecmp(prefix, "snu"))
+    part = 2 * cap + 6 * m;
+  else if (!strcasecmp(prefix, "pyr"))
+    part = cap + m;
+  else if (!strcasecmp(prefix, "dip"))
+    part = 2 * m;
+  else if (!strcasecmp(prefix, "cup")) {
+    // The base as cupola::build_part makes it.
+    const bool even = e % 2 == 0;
+    part = cap + star_face_count(even ? m : 2 * m, even ? e / 2 : e) + 2 * m;
+  }
+  else if (!strcasecmp(prefix, "ort") || !strcasecmp(prefix, "gyr"))
+    part = 2 * cap + 4 * m;
+  else
+    return -1;
+  return parts * part;
 }
 
 bool make_unit_edge_poly(geom_if &geom, prism &solid)

@@ -176,6 +176,13 @@ bool make_unit_edge_poly(geom_if &geom, antiprism &solid);
 bool make_unit_edge_poly(geom_if &geom, pyramid &solid);
 bool make_unit_edge_poly(geom_if &geom, cupola &solid);
 
+// The number of faces of the solid that make_polygon_model builds for the
+// family prefix ("pri", "ant", ... in any case) and {n/d}, every star face
+// {m/e} counted as the 2m(e - 1) - 2 triangles it splits into; -1 for a
+// prefix of no family. Computed from n and d alone, so a size can be
+// refused before anything is built.
+double polygon_solid_faces(const char *prefix, int n, int d);
+
 // Turns every vertex of geom by angle (radians) about the z axis.
 void turn_about_z(geom_if &geom, double angle);
 

@@ -237,8 +237,15 @@ TEST(CompoundNames, ResultsAndMessages)
       // Values past the int range are refused, not wrapped round.
       {"uc20_n2147483648", 1, "for UC20, n*k is too large"},
       {"uc20_n5k4294967299", 1, "for UC20, n*k is too large"},
-      {"uc22_n5/4294967296", 1,
-       "for UC22, n/d (5/2147483647) must be greater than 3/2"},
+      {"uc22_n5/4294967296", 1, "for UC22, d is too large"},
+      {"uc21_n3/2147483647", 1, "for UC21, d is too large"},
+      {"uc-2147483648", 1, "uniform compound number out of range"},
+      // Two prisms with star caps {3000/1499} of 8,987,998 triangles each.
+      {"uc20_n3000/1499k1", 1,
+       "for UC20, the compound is too large (more than 10000000 faces)"},
+      // 2k = 8 antiprisms {1001/500}: 8 * (2 * 998996 + 2002) faces.
+      {"uc24_n1001/500k4", 1,
+       "for UC24, the compound is too large (more than 10000000 faces)"},
       // Option groups that do not read give the option reader's reason.
       {"uc5_x", 1, "unexpected character: x"},
       {"uc20_/2n5", 1, "d of n/d supplied but n is zero or not set"},

@@ -10,6 +10,7 @@
 
 #include "base/msg_buf.h"
 #include "geometry/geom_if.h"
+#include "geometry/triangulate.h"
 #include "models/services.h"
 #include "solids/polygon.h"
 #include "tests/poly_measures.h"
@@ -192,6 +193,64 @@ TEST(polygon_model, solids_that_cannot_have_unit_edges_are_refused)
     EXPECT_STREQ(msg, "polyhedron cannot have unit edges");
     EXPECT_TRUE(g.view_vertices().empty());
     EXPECT_TRUE(g.view_faces().empty());
+  }
+}
+
+// Faces of each solid, from its shape: a star face {m/e} fills the star and
+// its 2m boundary vertices and (e - 2)m inner crossings give
+// 2m - 2 + 2(e - 2)m = 2m(e - 1) - 2 triangles.
+TEST(polygon_model, face_counts_known_before_building)
+{
+  const struct {
+    const char *prefix;
+    int n, d;
+    double faces;
+  } cases[] = {
+      {"pri", 5, 1, 7},            // 2 pentagons, 5 squares
+      {"PRI", 6, 2, 2 * 5},        // two triangular prisms
+      {"ant", 5, 2, 2 * 8 + 10},   // two {5/2} caps of 8 triangles each
+      {"ant", 5, 3, 2 * 8 + 10},   // {5/3} is the same star
+      {"snu", 4, 1, 2 + 24},       // snub square antiprism
+      {"pyr", 5, 2, 8 + 5},
+      {"dip", 5, 1, 10},
+      {"cup", 3, 1, 1 + 1 + 6},    // two caps, 3 squares, 3 triangles
+      {"ort", 3, 1, 2 + 12},       // J27: 8 triangles, 6 squares
+      {"gyr", 4, 1, 2 + 16},       // J29: 10 squares, 8 triangles
+      {"pri", 7, 3, 2 * 26 + 7},
+      {"pri", 3000, 1499, 2 * (2.0 * 3000 * 1498 - 2) + 3000},
+      {"pri", 2147483646, 1, 2147483646.0 + 2},
+      {"xyz", 5, 1, -1},
+  };
+  for (const auto &c : cases) {
+    const string name =
+        c.prefix + std::to_string(c.n) + "/" + std::to_string(c.d);
+    EXPECT_EQ(polygon_solid_faces(c.prefix, c.n, c.d), c.faces) << name;
+    // Without star faces the count is the built model's.
+    if (c.faces > 0 && c.faces < 100 && (c.d == 1 || c.n % c.d == 0)) {
+      geom_v g;
+      ASSERT_EQ(make_polygon_model(g, name, nullptr), 0) << name;
+      EXPECT_EQ((double)g.view_faces().size(), c.faces) << name;
+    }
+  }
+
+  // The star count is what the split gives.
+  geom_v star;
+  prism(7, 3).add_polygon(star, 0);
+  triangulate_faces(star, colour_value());
+  EXPECT_EQ(star.view_faces().size(), 26u);
+}
+
+TEST(polygon_model, solids_past_the_face_limit_are_refused_at_once)
+{
+  for (const char *name :
+       {"pri10000000", "pri2147483646", "ant999999999", "pri3000/1499",
+        "snu2000000", "cup2000/999"}) {
+    SCOPED_TRACE(name);
+    geom_v g;
+    char msg[errmsg_size] = "";
+    EXPECT_EQ(make_polygon_model(g, name, msg), 1);
+    EXPECT_STREQ(msg, "polyhedron too large (more than 10000000 faces)");
+    EXPECT_TRUE(g.view_vertices().empty());
   }
 }
 

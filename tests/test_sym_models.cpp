@@ -110,6 +110,8 @@ TEST(SymModels, PlainGeometryAndFirstPlacement)
 
 TEST(SymModels, Messages)
 {
+  const char *too_large =
+      "symmetry model too large (more than 10000000 faces)";
   const struct {
     const char *name;
     const char *msg;
@@ -117,7 +119,13 @@ TEST(SymModels, Messages)
                {"sym_C", "symmetry type needs a number"},
                {"sym_Oh3", "symmetry type doesn't take a number"},
                {"sym_S3", "symmetry type S needs an even number"},
-               {"sym_oh", "unknown symmetry type"}};
+               {"sym_oh", "unknown symmetry type"},
+               // 7 faces a copy: 2 * 714286 copies pass 10,000,000 faces,
+               // and so do 4 * 357143.
+               {"sym_D714286", too_large},
+               {"sym_D357143h", too_large},
+               {"sym_C2147483647", too_large},
+               {"sym_S2147483646", too_large}};
   for (const auto &c : cases) {
     col_geom_v g;
     char msg[errmsg_size];
