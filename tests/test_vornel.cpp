@@ -636,7 +636,10 @@ TEST_F(vornel_run, vertices_without_faces_and_qhull_warning)
     std::array<float, 3> vert;
   };
   const std::vector<read_case> cases = {
-      {{"points.off"}, "", 3, 0, 1, {1, 2, 3}},
+      {{"points.off"},
+       "vornel: warning: no face gave a triangle: the file holds vertices "
+       "only\n",
+       3, 0, 1, {1, 2, 3}},
       // A hull program's output: read with a warning, converted all the
       // same.
       {{"hull.off"},
@@ -1289,6 +1292,86 @@ TEST_F(vornel_run, uniform_compounds_give_their_parts)
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "vornel: error: could not open inputfile 'uc22_n4/3': "
                    "for UC22, n/d (4/3) must be greater than 3/2\n");
+}
+
+// ---- models at the edges of their sizes ----
+
+// Names past the size limits are refused before anything is built; a model
+// whose faces enclose no area is written as its vertices, with a warning.
+TEST_F(vornel_run, names_at_their_edges_refuse_or_warn)
+{
+  // A quadrilateral on one line, and one that runs back over itself.
+  spit(path("flat.off"), "OFF\n4 2 0\n0 0 0\n1 0 0\n2 0 0\n0 1 0\n"
+                         "4 0 1 2 1\n4 0 3 0 3\n");
+  const std::string no_triangle =
+      "vornel: warning: no face gave a triangle: the file holds vertices only";
+  const std::string refused = "vornel: error: could not open inputfile '";
+  const struct {
+    std::string name;
+    int status;
+    std::string err;
+  } cases[] = {
+      {"pri10000000", 1,
+       refused + "pri10000000': polyhedron too large (more than 10000000 "
+                 "faces)\n"},
+      {"pri3000/1499", 1,
+       refused + "pri3000/1499': polyhedron too large (more than 10000000 "
+                 "faces)\n"},
+      {"sym_S2147483646", 1,
+       refused + "sym_S2147483646': symmetry model too large (more than "
+                 "10000000 faces)\n"},
+      {"uc21_n3/2147483647", 1,
+       refused + "uc21_n3/2147483647': for UC21, d is too large\n"},
+      {"uc-2147483648", 1,
+       refused + "uc-2147483648': uniform compound number out of range\n"},
+      {"flat.off", 0, no_triangle + " (every face has zero area)\n"},
+      // The dual of a flat pyramid: its faces pass through the centre.
+      {"pyr6_d", 0, no_triangle + " (every face has zero area)\n"},
+  };
+  const std::set<std::string> before = dir_entries(dir);
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    run_result r = run({c.name, "-o", "out.3ds"});
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, c.err);
+    if (c.status != 0) {
+      EXPECT_TRUE(left_over(before).empty());
+      continue;
+    }
+    threeds::file f = threeds::read(bytes_of(slurp(path("out.3ds"))));
+    expect_nodes_match_meshes(f);
+    ASSERT_EQ(f.meshes.size(), 1u);
+    EXPECT_FALSE(f.meshes[0].verts.empty());
+    EXPECT_TRUE(f.meshes[0].faces.empty());
+    unlink(path("out.3ds").c_str());
+  }
+}
+
+// With too little memory for the model the run says so, and writes nothing.
+TEST_F(vornel_run, running_out_of_memory_is_an_error)
+{
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer needs more address space than the "
+                  "limit leaves";
+#endif
+  spit(path("old.3ds"), "OLD DATA");
+  const std::set<std::string> before = dir_entries(dir);
+  // The limit is inherited by the program; only the soft limit is lowered,
+  // so it can be raised again.
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_AS, &old), 0);
+  rlimit low = old;
+  low.rlim_cur = rlim_t(400) << 20;
+  if (old.rlim_max != RLIM_INFINITY && old.rlim_max < low.rlim_cur)
+    GTEST_SKIP() << "the address space is limited already";
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &low), 0);
+  // Two million quadrilaterals and two caps of two million vertices.
+  run_result r = run({"pri2000000", "-o", "old.3ds"});
+  setrlimit(RLIMIT_AS, &old);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "vornel: error: reading 'pri2000000': out of memory\n");
+  EXPECT_EQ(slurp(path("old.3ds")), "OLD DATA");
+  EXPECT_TRUE(left_over(before).empty());
 }
 
 } // namespace
