@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <new>
 #include <stdexcept>
 
@@ -247,6 +248,19 @@ std::string fraction_text(double v)
   if (den != 1)
     text += "/" + std::to_string(den);
   return text;
+}
+
+void print_fraction(double v)
+{
+  long num, den;
+  rational_approx(v, &num, &den);
+  if (den == 0) {
+    printf("infinity");
+    return;
+  }
+  printf("%ld", num);
+  if (den != 1)
+    printf("/%ld", den);
 }
 
 std::unique_ptr<wythoff_poly> wythoff_construct(const char *symbol,

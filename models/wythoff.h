@@ -72,5 +72,7 @@ std::unique_ptr<wythoff_poly> wythoff_construct(const char *symbol,
 void rational_approx(double v, long *num, long *den);
 // "infinity", "N" or "N/D".
 std::string fraction_text(double v);
+// The same text on standard output, with no newline.
+void print_fraction(double v);
 
 #endif

@@ -40,6 +40,17 @@ TEST(wythoff, fractions)
   }
 }
 
+TEST(wythoff, printed_fractions)
+{
+  const double inf = std::numeric_limits<double>::infinity();
+  testing::internal::CaptureStdout();
+  for (double v : {2.5, 4.0, -1.0 / 3, inf}) {
+    print_fraction(v);
+    printf(" ");
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "5/2 4 -1/3 infinity ");
+}
+
 // Every row: the counts of the polyhedron, its Euler characteristic, and
 // its vertices on the unit sphere, each with valence neighbours that are
 // one edge length away.
