@@ -88,8 +88,9 @@ public:
   void colour_vertices_by_angle(bool apply_map);
   // By the number of the connected part, faces joined through shared
   // sides (numbered by lowest face index), edges through shared vertices
-  // (every vertex opens a part number; a twin sorted edge is added for an
-  // edge stored with its larger index first).
+  // (every vertex opens a part number; an edge is coloured where it
+  // stands, whichever way round its indices are stored, and none is
+  // added).
   void colour_faces_by_parts(bool apply_map);
   void colour_edges_by_parts(bool apply_map);
   // Proper colourings from 0: faces that share a side, vertices joined by
