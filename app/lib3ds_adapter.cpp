@@ -1,5 +1,6 @@
 #include "app/lib3ds_adapter.h"
 
+#include <lib3ds/chunk.h>
 #include <lib3ds/tracks.h>
 
 #include <algorithm>
@@ -263,10 +264,90 @@ bool l3ds_file_write_memory(Lib3dsFile *file, std::vector<unsigned char> &out,
   });
 }
 
-bool l3ds_mesh_write_memory(Lib3dsMesh *mesh, std::vector<unsigned char> &out,
-                            std::string &err)
+bool l3ds_object_write_memory(Lib3dsMesh *mesh,
+                              std::vector<unsigned char> &out,
+                              std::string &err)
 {
   return write_memory(mesh_size_estimate(mesh), out, err, [&](Lib3dsIo *io) {
-    return lib3ds_mesh_write(mesh, io) != 0;
+    Lib3dsChunk c;
+    c.chunk = LIB3DS_NAMED_OBJECT;
+    return lib3ds_chunk_write_start(&c, io) &&
+           lib3ds_io_write_string(io, mesh->name) &&
+           lib3ds_mesh_write(mesh, io) && lib3ds_chunk_write_end(&c, io);
+  });
+}
+
+namespace {
+
+// A chunk of fixed size and its values, as the file writer gives it.
+template <typename Values>
+bool write_fixed_chunk(Lib3dsIo *io, Lib3dsWord id, Lib3dsDword size,
+                       Values values)
+{
+  Lib3dsChunk c;
+  c.chunk = id;
+  c.size = size;
+  return lib3ds_chunk_write(&c, io) && values();
+}
+
+bool write_nodes(Lib3dsNode *node, Lib3dsFile *file, Lib3dsIo *io)
+{
+  for (; node; node = node->next)
+    if (!lib3ds_node_write(node, file, io) ||
+        !write_nodes(node->childs, file, io))
+      return false;
+  return true;
+}
+
+} // namespace
+
+bool l3ds_file_write_objects(Lib3dsFile *file,
+                             std::vector<std::vector<unsigned char>> &objects,
+                             std::vector<unsigned char> &out,
+                             std::string &err)
+{
+  size_t estimate = size_estimate(file);
+  for (const std::vector<unsigned char> &o : objects)
+    estimate += o.size();
+  return write_memory(estimate, out, err, [&](Lib3dsIo *io) {
+    Lib3dsChunk main, mdata, kfdata;
+    main.chunk = LIB3DS_M3DMAGIC;
+    mdata.chunk = LIB3DS_MDATA;
+    kfdata.chunk = LIB3DS_KFDATA;
+    if (!lib3ds_chunk_write_start(&main, io) ||
+        !write_fixed_chunk(io, LIB3DS_M3D_VERSION, 10, [&] {
+          return lib3ds_io_write_dword(io, file->mesh_version);
+        }) ||
+        !lib3ds_chunk_write_start(&mdata, io) ||
+        !write_fixed_chunk(io, LIB3DS_MESH_VERSION, 10, [&] {
+          return lib3ds_io_write_dword(io, 3);
+        }) ||
+        !write_fixed_chunk(io, LIB3DS_MASTER_SCALE, 10, [&] {
+          return lib3ds_io_write_float(io, file->master_scale);
+        }))
+      return false;
+    for (std::vector<unsigned char> &o : objects) {
+      if (lib3ds_io_write(io, o.data(), o.size()) != o.size())
+        return false;
+      std::vector<unsigned char>().swap(o);
+    }
+    const Lib3dsDword name_len = static_cast<Lib3dsDword>(strlen(file->name));
+    return lib3ds_chunk_write_end(&mdata, io) &&
+           lib3ds_chunk_write_start(&kfdata, io) &&
+           write_fixed_chunk(io, LIB3DS_KFHDR, 6 + 2 + name_len + 1 + 4, [&] {
+             return lib3ds_io_write_word(io, file->keyf_revision) &&
+                    lib3ds_io_write_string(io, file->name) &&
+                    lib3ds_io_write_intd(io, file->frames);
+           }) &&
+           write_fixed_chunk(io, LIB3DS_KFSEG, 14, [&] {
+             return lib3ds_io_write_intd(io, file->segment_from) &&
+                    lib3ds_io_write_intd(io, file->segment_to);
+           }) &&
+           write_fixed_chunk(io, LIB3DS_KFCURTIME, 10, [&] {
+             return lib3ds_io_write_intd(io, file->current_frame);
+           }) &&
+           write_nodes(file->nodes, file, io) &&
+           lib3ds_chunk_write_end(&kfdata, io) &&
+           lib3ds_chunk_write_end(&main, io);
   });
 }

@@ -56,11 +56,23 @@ void l3ds_file_append_node(Lib3dsFile *file, Lib3dsNode *node,
 bool l3ds_file_write_memory(Lib3dsFile *file, std::vector<unsigned char> &out,
                             std::string &err);
 
-// The mesh's chunk alone (the triangle-mesh chunk that the file writer puts
-// inside the mesh's object chunk), into out. False on failure, with a
-// reason in err.
-bool l3ds_mesh_write_memory(Lib3dsMesh *mesh, std::vector<unsigned char> &out,
-                            std::string &err);
+// A mesh's object chunk, as the file writer puts it in the file: its name,
+// then its triangle-mesh chunk. False on failure, with a reason in err.
+bool l3ds_object_write_memory(Lib3dsMesh *mesh,
+                              std::vector<unsigned char> &out,
+                              std::string &err);
+
+// The bytes l3ds_file_write_memory gives for file with its meshes, where
+// file holds only a frame count and nodes (every other field as
+// lib3ds_file_new leaves it, no mesh) and the meshes come as their object
+// chunks (l3ds_object_write_memory), in order. lib3ds writes every chunk
+// around them; each object is freed once it is in out, so that the meshes
+// need never be held whole all at once. False on failure, with a reason in
+// err.
+bool l3ds_file_write_objects(Lib3dsFile *file,
+                             std::vector<std::vector<unsigned char>> &objects,
+                             std::vector<unsigned char> &out,
+                             std::string &err);
 
 // Owns a mesh that belongs to no file.
 struct l3ds_mesh_deleter {

@@ -6,6 +6,17 @@
 
 #include "app/build_3ds.h"
 #include "base/msg_buf.h"
+#include "geometry/geom_if.h"
+
+bool check_face_indices(const int *from, const int *to, size_t i,
+                        const geom_if &geom, char *errmsg)
+{
+  const long nverts = static_cast<long>(geom.view_vertices().size());
+  const int *bad = bad_vertex_index(from, to, nverts);
+  return bad == to ||
+         fail_msg(errmsg, "face %d: vertex index %d is not in range 0 to %ld",
+                  static_cast<int>(i), *bad, nverts - 1);
+}
 
 std::string mesh_name(int mesh_no)
 {
@@ -56,24 +67,22 @@ bool attach_mesh(Lib3dsFile *file, l3ds_mesh_ptr mesh, char *errmsg)
 
 bool mesh_splitter::flush()
 {
-  if (mesh_no >= max_3ds_meshes)
+  if (done.size() >= size_t(max_3ds_meshes))
     return fail_msg(errmsg,
                     "geometry too large for a 3ds file: more than %d meshes "
                     "needed",
                     max_3ds_meshes);
   for (int v : used)
     local[v] = -1;
-  mesh_recipe recipe;
-  recipe.mesh_no = mesh_no++;
+  done.emplace_back();
+  mesh_recipe &recipe = done.back();
+  recipe.mesh_no = static_cast<int>(done.size()) - 1;
   recipe.used.swap(used);
   recipe.tris.swap(tris);
   // the next mesh is likely to be as large: no growing by doubling
   used.reserve(recipe.used.size());
   tris.reserve(recipe.tris.size());
-  if (take_recipe)
-    return take_recipe(std::move(recipe));
-  l3ds_mesh_ptr mesh = make_mesh(recipe, verts, errmsg);
-  return mesh && take_mesh(std::move(mesh));
+  return true;
 }
 
 Lib3dsWord mesh_splitter::take(int v)
@@ -90,24 +99,52 @@ Lib3dsWord mesh_splitter::take(int v)
   return static_cast<Lib3dsWord>(local[v]);
 }
 
-bool mesh_splitter::add(int a, int b, int c)
+bool mesh_splitter::place(int a, int b, int c)
 {
   const size_t need =
       is_new(a) + (b != a && is_new(b)) + (c != a && c != b && is_new(c));
-  if (used.size() + need > size_t(max_3ds_mesh_elems) ||
-      tris.size() / 3 >= size_t(max_3ds_mesh_elems)) {
-    if (!flush())
-      return false;
-  }
+  if ((used.size() + need > size_t(max_3ds_mesh_elems) ||
+       tris.size() / 3 >= size_t(max_3ds_mesh_elems)) &&
+      !flush())
+    return false;
   const Lib3dsWord la = take(a), lb = take(b), lc = take(c);
-  tris.push_back(la);
-  tris.push_back(lb);
-  tris.push_back(lc);
+  tris.insert(tris.end(), {la, lb, lc});
   return true;
 }
 
-bool mesh_splitter::finish(int nverts)
+bool mesh_splitter::start_splitting()
 {
+  split = true;
+  for (size_t j = 0; j < whole.size(); j += 3)
+    if (!place(whole[j], whole[j + 1], whole[j + 2]))
+      return false;
+  std::vector<int>().swap(whole);
+  return true;
+}
+
+bool mesh_splitter::add(int a, int b, int c)
+{
+  if (split)
+    return place(a, b, c);
+  whole.insert(whole.end(), {a, b, c});
+  return whole.size() <= 3 * size_t(max_3ds_mesh_elems) || start_splitting();
+}
+
+bool mesh_splitter::finish(int nverts, std::vector<mesh_recipe> &meshes)
+{
+  meshes.clear();
+  if (!split && nverts <= max_3ds_mesh_elems) {
+    mesh_recipe recipe;
+    recipe.used.resize(nverts);
+    for (int i = 0; i < nverts; i++)
+      recipe.used[i] = i;
+    recipe.tris.assign(whole.begin(), whole.end());
+    std::vector<int>().swap(whole);
+    meshes.push_back(std::move(recipe));
+    return true;
+  }
+  if (!split && !start_splitting())
+    return false;
   for (int v = 0; v < nverts; v++) {
     if (size_t(v) < placed.size() && placed[v])
       continue;
@@ -115,7 +152,8 @@ bool mesh_splitter::finish(int nverts)
       return false;
     take(v);
   }
-  if (!used.empty() || !tris.empty() || mesh_no == 0)
-    return flush();
+  if ((!used.empty() || !tris.empty() || done.empty()) && !flush())
+    return false;
+  meshes.swap(done);
   return true;
 }
