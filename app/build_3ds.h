@@ -48,9 +48,12 @@ bool warn_single_precision(const geom_if &geom, char *errmsg);
 bool build_3ds_image(geom_if &geom, std::vector<unsigned char> &bytes,
                      char *warnmsg, char *errmsg);
 
-// The file image of build_3ds_image as save_3ds_parts takes it.
+// The file image of build_3ds_image in parts, never joined: the chunks
+// around the meshes, and each mesh's object chunk; spans lists them in file
+// order.
 struct image_3ds_parts {
-  std::vector<unsigned char> bytes;
+  std::vector<unsigned char> frame;
+  std::vector<std::vector<unsigned char>> objects;
   std::vector<byte_span> spans;
   size_t triangles = 0; // written in all the meshes
 };

@@ -13,10 +13,13 @@
 bool build_3ds_image(geom_if &geom, std::vector<unsigned char> &bytes,
                      char *warnmsg, char *errmsg)
 {
+  bytes.clear();
   image_3ds_parts parts;
-  const bool ok = build_3ds_parts(geom, parts, warnmsg, errmsg);
-  bytes.swap(parts.bytes);
-  return ok;
+  if (!build_3ds_parts(geom, parts, warnmsg, errmsg))
+    return false;
+  for (const byte_span &span : parts.spans)
+    bytes.insert(bytes.end(), span.data, span.data + span.size);
+  return true;
 }
 
 bool build_3ds_parts(geom_if &geom, image_3ds_parts &parts, char *warnmsg,
@@ -55,8 +58,10 @@ bool build_3ds_parts(geom_if &geom, image_3ds_parts &parts, char *warnmsg,
     return false;
 
   // Each mesh made and written by lib3ds on a thread, its recipe and the
-  // mesh itself freed as soon as it is written.
-  std::vector<std::vector<unsigned char>> objects(meshes.size());
+  // mesh itself freed as soon as it is written. A mesh in the making holds
+  // some 100 bytes a triangle: a few at a time keep the memory low.
+  std::vector<std::vector<unsigned char>> &objects = parts.objects;
+  objects.resize(meshes.size());
   std::vector<std::string> why(meshes.size());
   parallel_blocks(meshes.size(), [&](size_t k, unsigned) {
     l3ds_mesh_ptr mesh = make_mesh(meshes[k], verts, nullptr);
@@ -65,7 +70,7 @@ bool build_3ds_parts(geom_if &geom, image_3ds_parts &parts, char *warnmsg,
     else
       l3ds_object_write_memory(mesh.get(), objects[k], why[k]);
     meshes[k] = mesh_recipe();
-  });
+  }, 4);
   for (const std::string &w : why)
     if (!w.empty())
       return fail_msg(errmsg, "could not save 3ds file: %s", w.c_str());
@@ -86,8 +91,8 @@ bool build_3ds_parts(geom_if &geom, image_3ds_parts &parts, char *warnmsg,
     l3ds_file_append_node(file.get(), node, nullptr);
   }
   std::string w;
-  if (!l3ds_file_write_objects(file.get(), objects, parts.bytes, w))
+  if (!l3ds_file_write_objects(file.get(), objects, parts.frame, parts.spans,
+                               w))
     return fail_msg(errmsg, "could not save 3ds file: %s", w.c_str());
-  parts.spans.push_back({parts.bytes.data(), parts.bytes.size()});
   return true;
 }

@@ -120,11 +120,29 @@ namespace {
 
 // A growable byte buffer with a write position, behind the io callbacks.
 // The vector's size is the room allocated; len is the end of the data.
+// Bytes that stand elsewhere may be passed over, as one gap at the end of
+// the data: positions past it are those of the whole, gap included.
 struct mem_sink {
   std::vector<unsigned char> *data;
   size_t len;
-  long pos;
+  long pos; // in data
   bool failed;
+  size_t gap_at = SIZE_MAX, gap_len = 0;
+
+  long whole_pos(size_t at) const
+  {
+    return static_cast<long>(at >= gap_at ? at + gap_len : at);
+  }
+  // Passes n bytes over at the end of the data.
+  bool skip(size_t n)
+  {
+    if (static_cast<size_t>(pos) != len ||
+        (gap_at != SIZE_MAX && gap_at != len) || n > static_cast<size_t>(LONG_MAX - whole_pos(len)))
+      return false;
+    gap_at = len;
+    gap_len += n;
+    return true;
+  }
 };
 
 Lib3dsBool sink_error(void *self)
@@ -137,18 +155,30 @@ long sink_seek(void *self, long offset, Lib3dsIoSeek origin)
   mem_sink *s = static_cast<mem_sink *>(self);
   long base = 0;
   if (origin == LIB3DS_SEEK_CUR)
-    base = s->pos;
+    base = s->whole_pos(static_cast<size_t>(s->pos));
   else if (origin == LIB3DS_SEEK_END)
-    base = static_cast<long>(s->len);
+    base = s->whole_pos(s->len);
   if ((offset > 0 && base > LONG_MAX - offset) || base + offset < 0) {
     s->failed = true;
     return -1;
   }
-  s->pos = base + offset;
+  const size_t to = static_cast<size_t>(base + offset);
+  if (to < s->gap_at)
+    s->pos = static_cast<long>(to);
+  else if (to >= s->gap_at + s->gap_len)
+    s->pos = static_cast<long>(to - s->gap_len);
+  else { // inside bytes that are not here
+    s->failed = true;
+    return -1;
+  }
   return 0;
 }
 
-long sink_tell(void *self) { return static_cast<mem_sink *>(self)->pos; }
+long sink_tell(void *self)
+{
+  const mem_sink *s = static_cast<mem_sink *>(self);
+  return s->whole_pos(static_cast<size_t>(s->pos));
+}
 
 size_t sink_read(void *, void *, size_t) { return 0; }
 
@@ -237,7 +267,7 @@ bool write_memory(size_t estimate, std::vector<unsigned char> &out,
     out.clear();
     return false;
   }
-  const bool ok = write(io) && !sink.failed;
+  const bool ok = write(io, sink) && !sink.failed;
   lib3ds_io_free(io);
   out.resize(sink.len);
   if (!ok) {
@@ -246,7 +276,7 @@ bool write_memory(size_t estimate, std::vector<unsigned char> &out,
     return false;
   }
   // Chunk lengths are 32-bit: a larger file would hold cut lengths.
-  if (out.size() > UINT32_MAX) {
+  if (out.size() + sink.gap_len > UINT32_MAX) {
     err = "3ds data larger than 4 GiB";
     out.clear();
     return false;
@@ -259,7 +289,7 @@ bool write_memory(size_t estimate, std::vector<unsigned char> &out,
 bool l3ds_file_write_memory(Lib3dsFile *file, std::vector<unsigned char> &out,
                             std::string &err)
 {
-  return write_memory(size_estimate(file), out, err, [&](Lib3dsIo *io) {
+  return write_memory(size_estimate(file), out, err, [&](Lib3dsIo *io, mem_sink &) {
     return lib3ds_file_write(file, io) != 0;
   });
 }
@@ -268,7 +298,8 @@ bool l3ds_object_write_memory(Lib3dsMesh *mesh,
                               std::vector<unsigned char> &out,
                               std::string &err)
 {
-  return write_memory(mesh_size_estimate(mesh), out, err, [&](Lib3dsIo *io) {
+  return write_memory(mesh_size_estimate(mesh), out, err,
+                      [&](Lib3dsIo *io, mem_sink &) {
     Lib3dsChunk c;
     c.chunk = LIB3DS_NAMED_OBJECT;
     return lib3ds_chunk_write_start(&c, io) &&
@@ -301,15 +332,14 @@ bool write_nodes(Lib3dsNode *node, Lib3dsFile *file, Lib3dsIo *io)
 
 } // namespace
 
-bool l3ds_file_write_objects(Lib3dsFile *file,
-                             std::vector<std::vector<unsigned char>> &objects,
-                             std::vector<unsigned char> &out,
-                             std::string &err)
+bool l3ds_file_write_objects(
+    Lib3dsFile *file, const std::vector<std::vector<unsigned char>> &objects,
+    std::vector<unsigned char> &frame, std::vector<byte_span> &spans,
+    std::string &err)
 {
-  size_t estimate = size_estimate(file);
-  for (const std::vector<unsigned char> &o : objects)
-    estimate += o.size();
-  return write_memory(estimate, out, err, [&](Lib3dsIo *io) {
+  size_t gap_at = 0;
+  const bool ok = write_memory(size_estimate(file), frame, err,
+                               [&](Lib3dsIo *io, mem_sink &sink) {
     Lib3dsChunk main, mdata, kfdata;
     main.chunk = LIB3DS_M3DMAGIC;
     mdata.chunk = LIB3DS_MDATA;
@@ -320,17 +350,16 @@ bool l3ds_file_write_objects(Lib3dsFile *file,
         }) ||
         !lib3ds_chunk_write_start(&mdata, io) ||
         !write_fixed_chunk(io, LIB3DS_MESH_VERSION, 10, [&] {
-          return lib3ds_io_write_dword(io, 3);
+          return lib3ds_io_write_dword(io, file->mesh_version);
         }) ||
         !write_fixed_chunk(io, LIB3DS_MASTER_SCALE, 10, [&] {
           return lib3ds_io_write_float(io, file->master_scale);
         }))
       return false;
-    for (std::vector<unsigned char> &o : objects) {
-      if (lib3ds_io_write(io, o.data(), o.size()) != o.size())
+    gap_at = sink.len;
+    for (const std::vector<unsigned char> &o : objects)
+      if (!sink.skip(o.size()))
         return false;
-      std::vector<unsigned char>().swap(o);
-    }
     const Lib3dsDword name_len = static_cast<Lib3dsDword>(strlen(file->name));
     return lib3ds_chunk_write_end(&mdata, io) &&
            lib3ds_chunk_write_start(&kfdata, io) &&
@@ -350,4 +379,12 @@ bool l3ds_file_write_objects(Lib3dsFile *file,
            lib3ds_chunk_write_end(&kfdata, io) &&
            lib3ds_chunk_write_end(&main, io);
   });
+  spans.clear();
+  if (!ok)
+    return false;
+  spans.push_back({frame.data(), gap_at});
+  for (const std::vector<unsigned char> &o : objects)
+    spans.push_back({o.data(), o.size()});
+  spans.push_back({frame.data() + gap_at, frame.size() - gap_at});
+  return true;
 }

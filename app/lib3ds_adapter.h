@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "base/out_file.h"
+
 // Owns a file object: frees it, and every mesh and node it holds, with
 // lib3ds_file_free.
 struct l3ds_file_deleter {
@@ -65,14 +67,14 @@ bool l3ds_object_write_memory(Lib3dsMesh *mesh,
 // The bytes l3ds_file_write_memory gives for file with its meshes, where
 // file holds only a frame count and nodes (every other field as
 // lib3ds_file_new leaves it, no mesh) and the meshes come as their object
-// chunks (l3ds_object_write_memory), in order. lib3ds writes every chunk
-// around them; each object is freed once it is in out, so that the meshes
-// need never be held whole all at once. False on failure, with a reason in
-// err.
-bool l3ds_file_write_objects(Lib3dsFile *file,
-                             std::vector<std::vector<unsigned char>> &objects,
-                             std::vector<unsigned char> &out,
-                             std::string &err);
+// chunks (l3ds_object_write_memory), in order, so that no more than a few
+// need be held whole at a time. lib3ds writes every chunk around them into
+// frame; spans gets the file in order, frame bytes and objects, which stay
+// where they are. False on failure, with a reason in err.
+bool l3ds_file_write_objects(
+    Lib3dsFile *file, const std::vector<std::vector<unsigned char>> &objects,
+    std::vector<unsigned char> &frame, std::vector<byte_span> &spans,
+    std::string &err);
 
 // Owns a mesh that belongs to no file.
 struct l3ds_mesh_deleter {
