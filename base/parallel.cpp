@@ -280,6 +280,7 @@ bool ordered_blocks(size_t count, const block_fn &make,
     const bool go = take(b);
     std::lock_guard<std::mutex> lock(st.mutex);
     st.taken = b + 1;
+    st.stop = !go;
     st.cond.notify_all();
     if (!go)
       return false;
