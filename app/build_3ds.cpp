@@ -1,5 +1,6 @@
 #include "app/build_3ds.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -21,6 +22,11 @@ l3ds_file_ptr build_3ds_file(const geom_if &geom, char *errmsg)
   // to give. Every index written must name a vertex.
   mesh_splitter split(errmsg);
   const std::vector<std::vector<int>> &faces = geom.view_faces();
+  split.expect(static_cast<int>(geom.view_vertices().size()),
+               std::count_if(faces.begin(), faces.end(),
+                             [](const std::vector<int> &f) {
+                               return f.size() >= 3;
+                             }));
   for (size_t i = 0; i < faces.size(); i++) {
     const std::vector<int> &f = faces[i];
     if (f.size() < 3)

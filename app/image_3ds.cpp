@@ -1,5 +1,6 @@
 #include "app/build_3ds.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,15 @@ bool build_3ds_parts(geom_if &geom, image_3ds_parts &parts, char *warnmsg,
   std::vector<std::vector<int>> faces;
   faces.swap(geom.face_store());
   geom.clear_face_list();
+  long ntris = 0; // of a geometry of triangles, known now
+  for (const std::vector<int> &f : faces)
+    if (f.size() > 3) {
+      ntris = -1;
+      break;
+    }
+    else
+      ntris += f.size() == 3;
+  split.expect(static_cast<int>(geom.view_vertices().size()), ntris);
   tess_errors errs;
   const bool streamed = split_faces(
       geom, faces, GLU_TESS_WINDING_NONZERO, colour_value(), errs,
@@ -51,19 +61,27 @@ bool build_3ds_parts(geom_if &geom, image_3ds_parts &parts, char *warnmsg,
         return true;
       });
   errs.warning(warnmsg);
-  std::vector<std::vector<int>>().swap(faces);
   const std::vector<coord3> &verts = geom.view_vertices();
   std::vector<mesh_recipe> meshes;
   if (!streamed || !split.finish(static_cast<int>(verts.size()), meshes))
     return false;
 
   // Each mesh made and written by lib3ds on a thread, its recipe and the
-  // mesh itself freed as soon as it is written. A mesh in the making holds
-  // some 100 bytes a triangle: a few at a time keep the memory low.
+  // mesh itself freed as soon as it is written, while other threads free
+  // the faces. A mesh in the making holds some 100 bytes a triangle: a few
+  // at a time keep the memory low.
   std::vector<std::vector<unsigned char>> &objects = parts.objects;
   objects.resize(meshes.size());
   std::vector<std::string> why(meshes.size());
-  parallel_blocks(meshes.size(), [&](size_t k, unsigned) {
+  const size_t face_block = 65536;
+  const size_t face_blocks = (faces.size() + face_block - 1) / face_block;
+  parallel_blocks(meshes.size() + face_blocks, [&](size_t k, unsigned) {
+    if (k >= meshes.size()) {
+      const size_t from = (k - meshes.size()) * face_block;
+      for (size_t i = from; i < std::min(faces.size(), from + face_block); i++)
+        std::vector<int>().swap(faces[i]);
+      return;
+    }
     l3ds_mesh_ptr mesh = make_mesh(meshes[k], verts, nullptr);
     if (!mesh)
       why[k] = "out of memory";
@@ -71,6 +89,7 @@ bool build_3ds_parts(geom_if &geom, image_3ds_parts &parts, char *warnmsg,
       l3ds_object_write_memory(mesh.get(), objects[k], why[k]);
     meshes[k] = mesh_recipe();
   }, 4);
+  std::vector<std::vector<int>>().swap(faces);
   for (const std::string &w : why)
     if (!w.empty())
       return fail_msg(errmsg, "could not save 3ds file: %s", w.c_str());

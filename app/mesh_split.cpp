@@ -1,5 +1,6 @@
 #include "app/mesh_split.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include <lib3ds/mesh.h>
@@ -85,11 +86,21 @@ bool mesh_splitter::flush()
   return true;
 }
 
+void mesh_splitter::expect(int nverts, long ntris)
+{
+  if (nverts > max_3ds_mesh_elems || ntris > max_3ds_mesh_elems) {
+    split = true;
+    local.assign(nverts, -1);
+    placed.assign(nverts, false);
+  }
+}
+
 Lib3dsWord mesh_splitter::take(int v)
 {
   if (size_t(v) >= local.size()) {
-    local.resize(v + 1, -1);
-    placed.resize(v + 1, false);
+    const size_t n = std::max(size_t(v) + 1, 2 * local.size());
+    local.resize(n, -1);
+    placed.resize(n, false);
   }
   if (local[v] < 0) {
     local[v] = static_cast<int>(used.size());

@@ -75,6 +75,10 @@ bool attach_mesh(Lib3dsFile *file, l3ds_mesh_ptr mesh, char *errmsg);
 class mesh_splitter {
 public:
   explicit mesh_splitter(char *errmsg) : errmsg(errmsg) {}
+  // What is known beforehand, before any triangle: the vertex count of the
+  // geometry and, where known, the triangle count (else -1). A geometry
+  // that fits no single mesh is then split from the start.
+  void expect(int nverts, long ntris);
   // Vertex indices must be 0 or more. False, with a message, when more
   // meshes are needed than names allow.
   bool add(int a, int b, int c);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <fstream>
 #include <mutex>
@@ -157,6 +158,18 @@ unsigned work_threads()
 void set_work_threads(unsigned n) { forced_threads.store(n); }
 
 void fail_thread_starts_from(unsigned k) { failing_start.store(k); }
+
+void grow_thread_heap(size_t bytes)
+{
+  const size_t step = (size_t(1) << 17) - 4096; // below malloc's mmap size
+  void *steps[64];
+  size_t n = 0;
+  for (; n < 64 && n * step < bytes; n++)
+    if (!(steps[n] = std::malloc(step)))
+      break;
+  for (size_t i = 0; i < n; i++)
+    std::free(steps[i]);
+}
 
 void parallel_blocks(size_t count, const block_fn &work, unsigned max_threads)
 {

@@ -21,6 +21,12 @@ void set_work_threads(unsigned n);
 // all start.
 void fail_thread_starts_from(unsigned k);
 
+// Grows the calling thread's heap by some bytes in a few large steps, for a
+// thread about to make many small blocks: the allocator would grow it a page
+// at a time, each step a call that holds up the page faults of every other
+// thread.
+void grow_thread_heap(size_t bytes);
+
 // A block's work: the block, and which of the loop's threads runs it (0 to
 // the thread count less one), for state a thread keeps between blocks.
 using block_fn = std::function<void(size_t block, unsigned thread)>;

@@ -159,24 +159,38 @@ bool read_plain(const data_source &src, long long v_count, long long f_count,
   std::vector<std::vector<int>> &faces = geom.face_store();
   std::atomic<bool> ok(true);
 
-  // The lines counted, while the stores are sized.
-  parallel_blocks(n_parts + 2, [&](size_t b, unsigned) {
-    if (b == 0)
-      verts.resize(static_cast<size_t>(v_count));
-    else if (b == 1)
-      faces.resize(static_cast<size_t>(f_count));
-    else if (ok && !count_lines(src, parts[b - 2]))
-      ok = false;
-  }, static_cast<unsigned>(threads));
+  // The lines counted, while the stores are sized. One share needs no
+  // count: it must hold every line, which its scan checks.
+  if (n_parts == 1) {
+    verts.resize(static_cast<size_t>(v_count));
+    faces.resize(static_cast<size_t>(f_count));
+    parts[0].lines = v_count + f_count;
+  }
+  else
+    parallel_blocks(n_parts + 2, [&](size_t b, unsigned) {
+      if (b == 0)
+        verts.resize(static_cast<size_t>(v_count));
+      else if (b == 1)
+        faces.resize(static_cast<size_t>(f_count));
+      else if (ok && !count_lines(src, parts[b - 2]))
+        ok = false;
+    }, static_cast<unsigned>(threads));
   std::vector<long long> first_no(n_parts + 1, 0);
   for (size_t i = 0; i < n_parts; i++)
     first_no[i + 1] = first_no[i] + parts[i].lines;
 
-  if (ok && first_no[n_parts] == v_count + f_count)
-    parallel_blocks(n_parts, [&](size_t i, unsigned) {
+  if (ok && first_no[n_parts] == v_count + f_count) {
+    std::vector<char> grown(threads);
+    parallel_blocks(n_parts, [&](size_t i, unsigned t) {
+      if (getenv("GROW") && !grown[t] && first_no[i + 1] > v_count) {
+        // room for the faces this thread may make
+        grow_thread_heap(2 * (size - parts[i].first) / threads);
+        grown[t] = 1;
+      }
       if (ok && !scan_lines(src, parts[i], first_no[i], v_count, verts, faces))
         ok = false;
     }, static_cast<unsigned>(threads));
+  }
   else
     ok = false;
   if (!ok) {

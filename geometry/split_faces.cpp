@@ -80,8 +80,7 @@ bool split_faces(geom_if &geom, std::vector<std::vector<int>> &faces,
   if (std::none_of(faces.begin(), faces.end(),
                    [](const std::vector<int> &f) { return f.size() > 3; })) {
     for (size_t i = 0; i < n_faces; i++) {
-      std::vector<int> face;
-      face.swap(faces[i]);
+      const std::vector<int> &face = faces[i];
       if (!face_tris(i, face, face.size() == 3 ? face : none))
         return false;
     }
@@ -126,8 +125,7 @@ bool split_faces(geom_if &geom, std::vector<std::vector<int>> &faces,
     const size_t first = b * per_block;
     for (size_t k = 0; k < blk.tried.size(); k++) {
       const size_t i = first + k;
-      std::vector<int> face;
-      face.swap(faces[i]);
+      const std::vector<int> &face = faces[i];
       const std::vector<int> *out = face.size() == 3 ? &face : &none;
       int error = 0;
       if (blk.tried[k]) {

@@ -112,14 +112,14 @@ struct tess_errors {
 // triangles, in face order: face_tris(i, face, tris) is called for each
 // face i on the calling thread, with the face and its triangles (three
 // vertex indices each; a triangle is its own, a face of fewer than three
-// entries has none). Faces of four or more entries are split by the
+// entries has none). The faces are left for the caller to free, which is
+// quicker on threads. Faces of four or more entries are split by the
 // tessellator with the given winding rule, on threads, from a single
 // precision copy of the vertices; the points it makes where sides cross
 // are appended to geom in face order, given new_col where geom carries
 // colours, before the face's call. A face holding an index that names no
-// vertex gets no triangles. Tessellator errors are noted in errs. Each
-// face is freed once its call returns; a call returning false ends the
-// split with false.
+// vertex gets no triangles. Tessellator errors are noted in errs. A call
+// returning false ends the split with false.
 using face_tris_fn = std::function<bool(
     size_t i, const std::vector<int> &face, const std::vector<int> &tris)>;
 bool split_faces(geom_if &geom, std::vector<std::vector<int>> &faces,
