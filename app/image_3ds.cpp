@@ -66,30 +66,39 @@ bool build_3ds_parts(geom_if &geom, image_3ds_parts &parts, char *warnmsg,
   if (!streamed || !split.finish(static_cast<int>(verts.size()), meshes))
     return false;
 
-  // Each mesh made and written by lib3ds on a thread, its recipe and the
-  // mesh itself freed as soon as it is written, while other threads free
-  // the faces. A mesh in the making holds some 100 bytes a triangle: a few
-  // at a time keep the memory low.
+  // The faces freed on threads, first, so that the meshes can take their
+  // room; then each mesh made and written by lib3ds on a thread, its
+  // recipe and the mesh itself freed as soon as it is written. A mesh in
+  // the making holds some 100 bytes a triangle: a few at a time keep the
+  // memory low.
   std::vector<std::vector<unsigned char>> &objects = parts.objects;
   objects.resize(meshes.size());
   std::vector<std::string> why(meshes.size());
+  // On one thread, one mesh's lists serve the next; on several, each
+  // mesh's go once it is written, so that no thread holds one it does not
+  // need.
+  const unsigned mesh_threads = std::min(4u, work_threads());
+  const bool reuse = mesh_threads == 1 && meshes.size() > 1;
+  l3ds_mesh_ptr held;
   const size_t face_block = 65536;
   const size_t face_blocks = (faces.size() + face_block - 1) / face_block;
-  parallel_blocks(meshes.size() + face_blocks, [&](size_t k, unsigned) {
-    if (k >= meshes.size()) {
-      const size_t from = (k - meshes.size()) * face_block;
-      for (size_t i = from; i < std::min(faces.size(), from + face_block); i++)
-        std::vector<int>().swap(faces[i]);
-      return;
-    }
-    l3ds_mesh_ptr mesh = make_mesh(meshes[k], verts, nullptr);
-    if (!mesh)
+  parallel_blocks(face_blocks, [&](size_t b, unsigned) {
+    const size_t from = b * face_block;
+    for (size_t i = from; i < std::min(faces.size(), from + face_block); i++)
+      std::vector<int>().swap(faces[i]);
+  });
+  std::vector<std::vector<int>>().swap(faces);
+  parallel_blocks(meshes.size(), [&](size_t k, unsigned) {
+    l3ds_mesh_ptr fresh;
+    l3ds_mesh_ptr &mesh = reuse ? held : fresh;
+    if (reuse ? !remake_mesh(mesh, meshes[k], verts, nullptr)
+              : !(fresh = make_mesh(meshes[k], verts, nullptr)))
       why[k] = "out of memory";
     else
       l3ds_object_write_memory(mesh.get(), objects[k], why[k]);
     meshes[k] = mesh_recipe();
-  }, 4);
-  std::vector<std::vector<int>>().swap(faces);
+  }, mesh_threads);
+  held.reset();
   for (const std::string &w : why)
     if (!w.empty())
       return fail_msg(errmsg, "could not save 3ds file: %s", w.c_str());

@@ -38,6 +38,13 @@ bool l3ds_mesh_resize_faces(Lib3dsMesh *mesh, int nfaces)
   return lib3ds_mesh_new_face_list(mesh, static_cast<Lib3dsDword>(nfaces));
 }
 
+void l3ds_mesh_set_counts(Lib3dsMesh *mesh, int nverts, int nfaces)
+{
+  mesh->points = static_cast<Lib3dsDword>(nverts);
+  mesh->texels = static_cast<Lib3dsDword>(nverts);
+  mesh->faces = static_cast<Lib3dsDword>(nfaces);
+}
+
 void l3ds_file_insert_mesh(Lib3dsFile *file, Lib3dsMesh *mesh, int index)
 {
   Lib3dsMesh **link = &file->meshes;

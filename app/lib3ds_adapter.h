@@ -32,6 +32,13 @@ bool l3ds_mesh_resize_vertices(Lib3dsMesh *mesh, int nverts, bool use_texcos,
 // Sizes the face list to nfaces zeroed faces with no material.
 bool l3ds_mesh_resize_faces(Lib3dsMesh *mesh, int nfaces);
 
+// Makes the vertex count nverts (with as many texture coordinates) and the
+// face count nfaces, within lists already made at least that long by the
+// two calls above, so that one mesh's lists serve the next: a mesh's lists
+// take some 100 bytes a triangle, and fresh memory costs more to touch
+// than the writing. Entries keep what they held.
+void l3ds_mesh_set_counts(Lib3dsMesh *mesh, int nverts, int nfaces);
+
 // Inserts mesh into the file's mesh list at position index; -1 (or any
 // position past the end) appends. The list keeps the order given, unlike
 // 1.3's own insert, which sorts by name.

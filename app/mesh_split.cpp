@@ -40,18 +40,45 @@ l3ds_mesh_ptr new_mesh(int mesh_no, int nverts, int nfaces, char *errmsg)
   return mesh;
 }
 
+namespace {
+
+void fill_mesh(Lib3dsMesh *mesh, const mesh_recipe &recipe,
+               const std::vector<coord3> &verts)
+{
+  fill_mesh(
+      mesh, static_cast<int>(recipe.used.size()),
+      [&](int i) -> const coord3 & { return verts[recipe.used[i]]; },
+      static_cast<int>(recipe.tris.size() / 3), [&](int i, Lib3dsWord *pts) {
+        for (int j = 0; j < 3; j++)
+          pts[j] = recipe.tris[3 * size_t(i) + j];
+      });
+}
+
+} // namespace
+
 l3ds_mesh_ptr make_mesh(const mesh_recipe &recipe,
                         const std::vector<coord3> &verts, char *errmsg)
 {
-  return make_mesh(
-      recipe.mesh_no, static_cast<int>(recipe.used.size()),
-      [&](int i) -> const coord3 & { return verts[recipe.used[i]]; },
-      static_cast<int>(recipe.tris.size() / 3),
-      [&](int i, Lib3dsWord *pts) {
-        for (int j = 0; j < 3; j++)
-          pts[j] = recipe.tris[3 * i + j];
-      },
-      errmsg);
+  l3ds_mesh_ptr mesh =
+      new_mesh(recipe.mesh_no, static_cast<int>(recipe.used.size()),
+               static_cast<int>(recipe.tris.size() / 3), errmsg);
+  if (mesh)
+    fill_mesh(mesh.get(), recipe, verts);
+  return mesh;
+}
+
+bool remake_mesh(l3ds_mesh_ptr &held, const mesh_recipe &recipe,
+                 const std::vector<coord3> &verts, char *errmsg)
+{
+  if (!held &&
+      !(held = new_mesh(0, max_3ds_mesh_elems, max_3ds_mesh_elems, errmsg)))
+    return false;
+  snprintf(held->name, sizeof(held->name), "%s",
+           mesh_name(recipe.mesh_no).c_str());
+  l3ds_mesh_set_counts(held.get(), static_cast<int>(recipe.used.size()),
+                       static_cast<int>(recipe.tris.size() / 3));
+  fill_mesh(held.get(), recipe, verts);
+  return true;
 }
 
 bool attach_mesh(Lib3dsFile *file, l3ds_mesh_ptr mesh, char *errmsg)

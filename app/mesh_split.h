@@ -34,12 +34,9 @@ l3ds_mesh_ptr new_mesh(int mesh_no, int nverts, int nfaces, char *errmsg);
 // indices face(i, out) fills. Null, with "out of memory", when memory runs
 // out.
 template <typename Vert, typename Face>
-l3ds_mesh_ptr make_mesh(int mesh_no, int nverts, const Vert &vert, int nfaces,
-                        const Face &face, char *errmsg)
+void fill_mesh(Lib3dsMesh *mesh, int nverts, const Vert &vert, int nfaces,
+               const Face &face)
 {
-  l3ds_mesh_ptr mesh = new_mesh(mesh_no, nverts, nfaces, errmsg);
-  if (!mesh)
-    return mesh;
   for (int i = 0; i < nverts; i++) {
     const coord3 &p = vert(i);
     float *to = mesh->pointL[i].pos;
@@ -48,6 +45,14 @@ l3ds_mesh_ptr make_mesh(int mesh_no, int nverts, const Vert &vert, int nfaces,
   }
   for (int i = 0; i < nfaces; i++)
     face(i, mesh->faceL[i].points);
+}
+template <typename Vert, typename Face>
+l3ds_mesh_ptr make_mesh(int mesh_no, int nverts, const Vert &vert, int nfaces,
+                        const Face &face, char *errmsg)
+{
+  l3ds_mesh_ptr mesh = new_mesh(mesh_no, nverts, nfaces, errmsg);
+  if (mesh)
+    fill_mesh(mesh.get(), nverts, vert, nfaces, face);
   return mesh;
 }
 
@@ -62,6 +67,12 @@ struct mesh_recipe {
 // The mesh of recipe, its vertices taken from verts.
 l3ds_mesh_ptr make_mesh(const mesh_recipe &recipe,
                         const std::vector<coord3> &verts, char *errmsg);
+
+// The same in held, a mesh made here earlier whose lists are used again
+// (one is made when held is null): for a thread that makes one mesh after
+// another. False, with "out of memory", when memory runs out.
+bool remake_mesh(l3ds_mesh_ptr &held, const mesh_recipe &recipe,
+                 const std::vector<coord3> &verts, char *errmsg);
 
 // Puts mesh into file, with its mesh-instance node "01".
 bool attach_mesh(Lib3dsFile *file, l3ds_mesh_ptr mesh, char *errmsg);
