@@ -69,15 +69,15 @@ bool build_3ds_parts(geom_if &geom, image_3ds_parts &parts, char *warnmsg,
   // The faces freed on threads, first, so that the meshes can take their
   // room; then each mesh made and written by lib3ds on a thread, its
   // recipe and the mesh itself freed as soon as it is written. A mesh in
-  // the making holds some 100 bytes a triangle: a few at a time keep the
-  // memory low.
+  // the making holds some 100 bytes a triangle: two at a time keep the
+  // memory low, and more gain little.
   std::vector<std::vector<unsigned char>> &objects = parts.objects;
   objects.resize(meshes.size());
   std::vector<std::string> why(meshes.size());
   // On one thread, one mesh's lists serve the next; on several, each
   // mesh's go once it is written, so that no thread holds one it does not
   // need.
-  const unsigned mesh_threads = std::min(4u, work_threads());
+  const unsigned mesh_threads = std::min(2u, work_threads());
   const bool reuse = mesh_threads == 1 && meshes.size() > 1;
   l3ds_mesh_ptr held;
   const size_t face_block = 65536;
