@@ -39,8 +39,7 @@ bool warn_single_precision(const geom_if &geom, char *errmsg);
 // into bytes, the same bytes that build_3ds_file of the triangulated
 // geometry and l3ds_file_write_memory would give, without the triangulated
 // geometry or all the meshes ever being held whole at once. geom is
-// left with its vertices (and those made where sides cross) and no faces
-// (after a failure, with some of its faces gone).
+// left with its vertices (and those made where sides cross) and no faces.
 // warnmsg receives the triangulation's warning, if any. False, with a
 // message in errmsg, when a face holds an index that is not a vertex, more
 // meshes are needed than names allow, or memory runs out. warnmsg and

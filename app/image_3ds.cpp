@@ -35,14 +35,10 @@ bool build_3ds_parts(geom_if &geom, image_3ds_parts &parts, char *warnmsg,
   std::vector<std::vector<int>> faces;
   faces.swap(geom.face_store());
   geom.clear_face_list();
-  long ntris = 0; // of a geometry of triangles, known now
-  for (const std::vector<int> &f : faces)
-    if (f.size() > 3) {
-      ntris = -1;
-      break;
-    }
-    else
-      ntris += f.size() == 3;
+  // A geometry of triangles gives its triangle count now.
+  long ntris = 0;
+  for (size_t i = 0; i < faces.size() && ntris >= 0; i++)
+    ntris = faces[i].size() > 3 ? -1 : ntris + (faces[i].size() == 3);
   split.expect(static_cast<int>(geom.view_vertices().size()), ntris);
   tess_errors errs;
   const bool streamed = split_faces(
@@ -73,14 +69,14 @@ bool build_3ds_parts(geom_if &geom, image_3ds_parts &parts, char *warnmsg,
   // memory low, and more gain little.
   std::vector<std::vector<unsigned char>> &objects = parts.objects;
   objects.resize(meshes.size());
-  std::vector<std::string> why(meshes.size());
+  std::vector<std::string> msgs(meshes.size()); // of failures
   // On one thread, one mesh's lists serve the next; on several, each
   // mesh's go once it is written, so that no thread holds one it does not
   // need.
   const unsigned mesh_threads = std::min(2u, work_threads());
   const bool reuse = mesh_threads == 1 && meshes.size() > 1;
   l3ds_mesh_ptr held;
-  const size_t face_block = 65536;
+  const size_t face_block = 16384;
   const size_t face_blocks = (faces.size() + face_block - 1) / face_block;
   parallel_blocks(face_blocks, [&](size_t b, unsigned) {
     const size_t from = b * face_block;
@@ -91,17 +87,18 @@ bool build_3ds_parts(geom_if &geom, image_3ds_parts &parts, char *warnmsg,
   parallel_blocks(meshes.size(), [&](size_t k, unsigned) {
     l3ds_mesh_ptr fresh;
     l3ds_mesh_ptr &mesh = reuse ? held : fresh;
+    std::string why;
     if (reuse ? !remake_mesh(mesh, meshes[k], verts, nullptr)
               : !(fresh = make_mesh(meshes[k], verts, nullptr)))
-      why[k] = "out of memory";
-    else
-      l3ds_object_write_memory(mesh.get(), objects[k], why[k]);
+      msgs[k] = "out of memory";
+    else if (!l3ds_object_write_memory(mesh.get(), objects[k], why))
+      msgs[k] = "could not save 3ds file: " + why;
     meshes[k] = mesh_recipe();
   }, mesh_threads);
   held.reset();
-  for (const std::string &w : why)
-    if (!w.empty())
-      return fail_msg(errmsg, "could not save 3ds file: %s", w.c_str());
+  for (const std::string &m : msgs)
+    if (!m.empty())
+      return fail_msg(errmsg, "%s", m.c_str());
 
   // The file around them: the frame count and a node for each mesh.
   l3ds_file_ptr file(lib3ds_file_new());
