@@ -116,36 +116,110 @@ unsigned threads_for(size_t count, unsigned max_threads)
   return static_cast<unsigned>(std::max<size_t>(1, std::min<size_t>(n, count)));
 }
 
-// Threads 1 to n - 1, each running run(t), joined when the crew goes; as
-// many as will start.
-class crew {
-  std::vector<std::thread> threads;
+using team_fn = std::function<void(unsigned)>;
 
+// Threads started once, when a loop first wants them, and kept for every
+// loop after: starting and joining them for each loop costs more than
+// many of the loops themselves.
+class thread_pool {
 public:
-  template <typename Run> crew(unsigned n, Run &run)
+  // Runs fn(t) for t = 0 to n - 1, 0 on the calling thread, and returns
+  // when every call has. Fewer threads run (down to the caller alone) when
+  // threads cannot start, when another caller is using the pool, and for a
+  // loop inside a loop. fn must not throw.
+  void run(unsigned n, const team_fn &fn)
   {
-    threads.reserve(n);
-    for (unsigned t = 1; t < n; t++) {
-      try {
-        const unsigned fail = failing_start.load();
-        if (fail && t >= fail)
-          throw std::system_error(
-              std::make_error_code(std::errc::resource_unavailable_try_again));
-        threads.emplace_back([&run, t] { run(t); });
+    std::unique_lock<std::mutex> user(use, std::try_to_lock);
+    if (!user.owns_lock() || in_team)
+      n = 1;
+    if (n > 1)
+      n = std::min(n, 1 + grow(n - 1));
+    const bool was_in = in_team;
+    in_team = true;
+    if (n > 1) {
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        job = &fn;
+        job_threads = n;
+        busy = n - 1;
+        generation++;
       }
-      catch (...) {
-        break; // the threads already started, and the caller, do the rest
-      }
+      wake.notify_all();
+    }
+    fn(0);
+    in_team = was_in;
+    if (n > 1) {
+      std::unique_lock<std::mutex> lock(mutex);
+      done.wait(lock, [&] { return busy == 0; });
+      job = nullptr;
     }
   }
-  ~crew()
+
+private:
+  std::mutex use; // held by the caller of a loop
+  std::mutex mutex;
+  std::condition_variable wake, done;
+  std::vector<std::thread> threads;
+  bool start_failed = false;
+  const team_fn *job = nullptr;
+  unsigned job_threads = 0, busy = 0;
+  size_t generation = 0;
+  static thread_local bool in_team;
+
+  // Starts threads until there are n, or none will start; the number
+  // there are, less any that tests make unavailable.
+  unsigned grow(unsigned n)
   {
-    for (std::thread &t : threads)
-      t.join();
+    const unsigned fail = failing_start.load();
+    while (threads.size() < n && !start_failed) {
+      const unsigned t = static_cast<unsigned>(threads.size()) + 1;
+      const bool refused = fail && t >= fail;
+      try {
+        if (refused)
+          throw std::system_error(
+              std::make_error_code(std::errc::resource_unavailable_try_again));
+        threads.emplace_back([this, t] { serve(t); });
+      }
+      catch (...) {
+        // the threads already there, and the caller, do the work; a
+        // process that may start no more is not asked again
+        start_failed = !refused;
+        break;
+      }
+    }
+    const unsigned have = static_cast<unsigned>(threads.size());
+    return fail ? std::min(have, fail - 1) : have;
   }
-  crew(const crew &) = delete;
-  crew &operator=(const crew &) = delete;
+
+  void serve(unsigned t)
+  {
+    in_team = true;
+    size_t seen = 0;
+    std::unique_lock<std::mutex> lock(mutex);
+    while (true) {
+      wake.wait(lock, [&] { return generation != seen; });
+      seen = generation;
+      if (t >= job_threads)
+        continue;
+      const team_fn &fn = *job;
+      lock.unlock();
+      fn(t);
+      lock.lock();
+      if (--busy == 0)
+        done.notify_one();
+    }
+  }
 };
+
+thread_local bool thread_pool::in_team = false;
+
+// Never destroyed: its threads wait until the process ends, and a loop run
+// while the process exits still finds it.
+thread_pool &pool()
+{
+  static thread_pool *const p = new thread_pool;
+  return *p;
+}
 
 } // namespace
 
@@ -197,10 +271,7 @@ void parallel_blocks(size_t count, const block_fn &work, unsigned max_threads)
       }
     }
   };
-  {
-    crew workers(n, run);
-    run(0);
-  }
+  pool().run(n, run);
   if (error)
     std::rethrow_exception(error);
 }
@@ -215,18 +286,6 @@ struct order_state {
   std::vector<char> made;
   bool stop = false;
   std::exception_ptr error;
-};
-
-// Stops the workers when the caller leaves, by any way, before the crew
-// joins them.
-struct stopper {
-  order_state &st;
-  ~stopper()
-  {
-    std::lock_guard<std::mutex> lock(st.mutex);
-    st.stop = true;
-    st.cond.notify_all();
-  }
 };
 
 } // namespace
@@ -279,24 +338,46 @@ bool ordered_blocks(size_t count, const block_fn &make,
         st.cond.wait(lock);
   };
 
-  crew workers(n, work);
-  const stopper stop_workers{st};
-  for (size_t b = 0; b < count; b++) {
-    {
-      std::unique_lock<std::mutex> lock(st.mutex);
-      while (!st.made[b] && !st.error)
-        if (!make_next(lock, 0))
-          st.cond.wait(lock);
-      if (st.error)
-        std::rethrow_exception(st.error);
+  // The caller takes the blocks in order, making blocks itself while it
+  // waits; whatever way it leaves, the workers stop.
+  bool result = true;
+  std::exception_ptr caller_error;
+  const auto take_all = [&] {
+    for (size_t b = 0; b < count && result; b++) {
+      {
+        std::unique_lock<std::mutex> lock(st.mutex);
+        while (!st.made[b] && !st.error)
+          if (!make_next(lock, 0))
+            st.cond.wait(lock);
+        if (st.error)
+          return;
+      }
+      const bool go = take(b);
+      std::lock_guard<std::mutex> lock(st.mutex);
+      st.taken = b + 1;
+      st.stop = !go;
+      st.cond.notify_all();
+      result = go;
     }
-    const bool go = take(b);
+  };
+  pool().run(n, [&](unsigned t) {
+    if (t) {
+      work(t);
+      return;
+    }
+    try {
+      take_all();
+    }
+    catch (...) {
+      caller_error = std::current_exception();
+    }
     std::lock_guard<std::mutex> lock(st.mutex);
-    st.taken = b + 1;
-    st.stop = !go;
+    st.stop = true;
     st.cond.notify_all();
-    if (!go)
-      return false;
-  }
-  return true;
+  });
+  if (caller_error)
+    std::rethrow_exception(caller_error);
+  if (st.error)
+    std::rethrow_exception(st.error);
+  return result;
 }

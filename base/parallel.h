@@ -1,11 +1,13 @@
 #ifndef QUORLEN_BASE_PARALLEL_H
 #define QUORLEN_BASE_PARALLEL_H
 
-// The one place where threads start. Work is cut into blocks; threads take
-// the next block in turn, the calling thread among them, so a thread that
+// The one place where threads start: once, when a loop first wants them,
+// and then they serve every loop. Work is cut into blocks; threads take the
+// next block in turn, the calling thread among them, so a thread that
 // cannot start only leaves its blocks to the others. Callers keep each
 // block's result apart and use them in block order, so results never depend
-// on how many threads ran.
+// on how many threads ran. A loop inside a loop, or one run while another
+// thread runs one, runs on its calling thread alone.
 
 #include <cstddef>
 #include <functional>
