@@ -1,5 +1,6 @@
 #include "app/build_3ds.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -17,26 +18,26 @@
 l3ds_file_ptr build_3ds_file(const geom_if &geom, char *errmsg)
 {
   clear_msg(errmsg);
-  const int nverts = static_cast<int>(geom.view_vertices().size());
-  const int ngeom_faces = static_cast<int>(geom.view_faces().size());
-
   // A 3DS face is a triangle: faces of fewer than three entries have none
   // to give. Every index written must name a vertex.
-  std::vector<int> face_ids;
-  face_ids.reserve(ngeom_faces);
-  for (int i = 0; i < ngeom_faces; i++) {
-    const std::vector<int> &face = geom.face_at(i);
-    if (face.size() < 3)
+  mesh_splitter split(errmsg);
+  const std::vector<std::vector<int>> &faces = geom.view_faces();
+  split.expect(static_cast<int>(geom.view_vertices().size()),
+               std::count_if(faces.begin(), faces.end(),
+                             [](const std::vector<int> &f) {
+                               return f.size() >= 3;
+                             }));
+  for (size_t i = 0; i < faces.size(); i++) {
+    const std::vector<int> &f = faces[i];
+    if (f.size() < 3)
       continue;
-    for (int j = 0; j < 3; j++)
-      if (face[j] < 0 || face[j] >= nverts) {
-        fail_msg(errmsg, "face %d: vertex index %d is not in range 0 to %d",
-                 i, face[j], nverts - 1);
-        return nullptr;
-      }
-    face_ids.push_back(i);
+    if (!check_face_indices(f.data(), f.data() + 3, i, geom, errmsg) ||
+        !split.add(f[0], f[1], f[2]))
+      return nullptr;
   }
-  const int nfaces = static_cast<int>(face_ids.size());
+  std::vector<mesh_recipe> meshes;
+  if (!split.finish(static_cast<int>(geom.view_vertices().size()), meshes))
+    return nullptr;
 
   l3ds_file_ptr file(lib3ds_file_new());
   if (!file) {
@@ -44,39 +45,12 @@ l3ds_file_ptr build_3ds_file(const geom_if &geom, char *errmsg)
     return nullptr;
   }
   file->frames = 360;
-
-  const auto vertex = [&](int i) -> const coord3 & {
-    return geom.vertex_at(i);
-  };
-  bool ok;
-  if (nverts <= max_3ds_mesh_elems && nfaces <= max_3ds_mesh_elems) {
-    l3ds_mesh_ptr mesh = make_mesh(
-        0, nverts, vertex, nfaces,
-        [&](int i, Lib3dsWord *pts) {
-          for (int j = 0; j < 3; j++)
-            pts[j] = static_cast<Lib3dsWord>(geom.face_vertex(face_ids[i], j));
-        },
-        errmsg);
-    ok = mesh && attach_mesh(file.get(), std::move(mesh), errmsg);
+  for (mesh_recipe &recipe : meshes) {
+    l3ds_mesh_ptr mesh = make_mesh(recipe, geom.view_vertices(), errmsg);
+    recipe = mesh_recipe();
+    if (!mesh || !attach_mesh(file.get(), std::move(mesh), errmsg))
+      return nullptr;
   }
-  else {
-    mesh_splitter split(
-        geom.view_vertices(),
-        [&](l3ds_mesh_ptr mesh) {
-          return attach_mesh(file.get(), std::move(mesh), errmsg);
-        },
-        errmsg);
-    ok = true;
-    for (int f : face_ids) {
-      ok = split.add(geom.face_vertex(f, 0), geom.face_vertex(f, 1),
-                     geom.face_vertex(f, 2));
-      if (!ok)
-        break;
-    }
-    ok = ok && split.finish(nverts);
-  }
-  if (!ok)
-    file.reset();
   return file;
 }
 

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "app/lib3ds_adapter.h"
-#include "app/mesh_chunk.h"
 #include "base/out_file.h"
 
 class geom_if;
@@ -32,15 +31,15 @@ l3ds_file_ptr build_3ds_file(const geom_if &geom, char *errmsg);
 // coordinate as too large).
 bool warn_single_precision(const geom_if &geom, char *errmsg);
 
-// The converter's last steps in one pass over the faces of geom: each face
-// is split into triangles as triangulate_faces splits it (nonzero winding,
-// faces of one or two entries dropped) and the triangles go straight into
-// the meshes of the 3DS file, each face leaving geom once it is used. The
-// file image comes into bytes, the same bytes that build_3ds_file of the
-// triangulated geometry and l3ds_file_write_memory would give, without the
-// triangulated geometry or all the meshes ever being held at once. geom is
-// left with its vertices (and those made where sides cross) and no faces
-// (after a failure, with some of its faces gone).
+// The converter's last steps: each face of geom is split into triangles as
+// triangulate_faces splits it (nonzero winding, faces of one or two entries
+// dropped), each face leaving geom once it is used; the triangles are
+// spread over meshes as build_3ds_file spreads them, lib3ds writes each
+// mesh, on threads, and then the file around them. The file image comes
+// into bytes, the same bytes that build_3ds_file of the triangulated
+// geometry and l3ds_file_write_memory would give, without the triangulated
+// geometry or all the meshes ever being held whole at once. geom is
+// left with its vertices (and those made where sides cross) and no faces.
 // warnmsg receives the triangulation's warning, if any. False, with a
 // message in errmsg, when a face holds an index that is not a vertex, more
 // meshes are needed than names allow, or memory runs out. warnmsg and
@@ -48,12 +47,12 @@ bool warn_single_precision(const geom_if &geom, char *errmsg);
 bool build_3ds_image(geom_if &geom, std::vector<unsigned char> &bytes,
                      char *warnmsg, char *errmsg);
 
-// The file image of build_3ds_image in parts, never joined: the file
-// writer's skeleton (its lengths set for the whole) and the mesh chunks;
-// spans lists them in file order.
+// The file image of build_3ds_image in parts, never joined: the chunks
+// around the meshes, and each mesh's object chunk; spans lists them in file
+// order.
 struct image_3ds_parts {
-  std::vector<unsigned char> skel;
-  std::vector<mesh_chunk> chunks;
+  std::vector<unsigned char> frame;
+  std::vector<std::vector<unsigned char>> objects;
   std::vector<byte_span> spans;
   size_t triangles = 0; // written in all the meshes
 };

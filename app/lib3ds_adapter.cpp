@@ -1,5 +1,6 @@
 #include "app/lib3ds_adapter.h"
 
+#include <lib3ds/chunk.h>
 #include <lib3ds/tracks.h>
 
 #include <algorithm>
@@ -35,6 +36,13 @@ bool l3ds_mesh_resize_faces(Lib3dsMesh *mesh, int nfaces)
   // The 1.3 list is zeroed, so every face starts with an empty material
   // name, which is that version's "no material".
   return lib3ds_mesh_new_face_list(mesh, static_cast<Lib3dsDword>(nfaces));
+}
+
+void l3ds_mesh_set_counts(Lib3dsMesh *mesh, int nverts, int nfaces)
+{
+  mesh->points = static_cast<Lib3dsDword>(nverts);
+  mesh->texels = static_cast<Lib3dsDword>(nverts);
+  mesh->faces = static_cast<Lib3dsDword>(nfaces);
 }
 
 void l3ds_file_insert_mesh(Lib3dsFile *file, Lib3dsMesh *mesh, int index)
@@ -119,11 +127,29 @@ namespace {
 
 // A growable byte buffer with a write position, behind the io callbacks.
 // The vector's size is the room allocated; len is the end of the data.
+// Bytes that stand elsewhere may be passed over, as one gap at the end of
+// the data: positions past it are those of the whole, gap included.
 struct mem_sink {
   std::vector<unsigned char> *data;
   size_t len;
-  long pos;
+  long pos; // in data
   bool failed;
+  size_t gap_at = SIZE_MAX, gap_len = 0;
+
+  long whole_pos(size_t at) const
+  {
+    return static_cast<long>(at >= gap_at ? at + gap_len : at);
+  }
+  // Passes n bytes over at the end of the data.
+  bool skip(size_t n)
+  {
+    if (static_cast<size_t>(pos) != len ||
+        (gap_at != SIZE_MAX && gap_at != len) || n > static_cast<size_t>(LONG_MAX - whole_pos(len)))
+      return false;
+    gap_at = len;
+    gap_len += n;
+    return true;
+  }
 };
 
 Lib3dsBool sink_error(void *self)
@@ -136,18 +162,30 @@ long sink_seek(void *self, long offset, Lib3dsIoSeek origin)
   mem_sink *s = static_cast<mem_sink *>(self);
   long base = 0;
   if (origin == LIB3DS_SEEK_CUR)
-    base = s->pos;
+    base = s->whole_pos(static_cast<size_t>(s->pos));
   else if (origin == LIB3DS_SEEK_END)
-    base = static_cast<long>(s->len);
+    base = s->whole_pos(s->len);
   if ((offset > 0 && base > LONG_MAX - offset) || base + offset < 0) {
     s->failed = true;
     return -1;
   }
-  s->pos = base + offset;
+  const size_t to = static_cast<size_t>(base + offset);
+  if (to < s->gap_at)
+    s->pos = static_cast<long>(to);
+  else if (to >= s->gap_at + s->gap_len)
+    s->pos = static_cast<long>(to - s->gap_len);
+  else { // inside bytes that are not here
+    s->failed = true;
+    return -1;
+  }
   return 0;
 }
 
-long sink_tell(void *self) { return static_cast<mem_sink *>(self)->pos; }
+long sink_tell(void *self)
+{
+  const mem_sink *s = static_cast<mem_sink *>(self);
+  return s->whole_pos(static_cast<size_t>(s->pos));
+}
 
 size_t sink_read(void *, void *, size_t) { return 0; }
 
@@ -236,7 +274,7 @@ bool write_memory(size_t estimate, std::vector<unsigned char> &out,
     out.clear();
     return false;
   }
-  const bool ok = write(io) && !sink.failed;
+  const bool ok = write(io, sink) && !sink.failed;
   lib3ds_io_free(io);
   out.resize(sink.len);
   if (!ok) {
@@ -245,7 +283,7 @@ bool write_memory(size_t estimate, std::vector<unsigned char> &out,
     return false;
   }
   // Chunk lengths are 32-bit: a larger file would hold cut lengths.
-  if (out.size() > UINT32_MAX) {
+  if (out.size() + sink.gap_len > UINT32_MAX) {
     err = "3ds data larger than 4 GiB";
     out.clear();
     return false;
@@ -258,15 +296,102 @@ bool write_memory(size_t estimate, std::vector<unsigned char> &out,
 bool l3ds_file_write_memory(Lib3dsFile *file, std::vector<unsigned char> &out,
                             std::string &err)
 {
-  return write_memory(size_estimate(file), out, err, [&](Lib3dsIo *io) {
+  return write_memory(size_estimate(file), out, err, [&](Lib3dsIo *io, mem_sink &) {
     return lib3ds_file_write(file, io) != 0;
   });
 }
 
-bool l3ds_mesh_write_memory(Lib3dsMesh *mesh, std::vector<unsigned char> &out,
-                            std::string &err)
+bool l3ds_object_write_memory(Lib3dsMesh *mesh,
+                              std::vector<unsigned char> &out,
+                              std::string &err)
 {
-  return write_memory(mesh_size_estimate(mesh), out, err, [&](Lib3dsIo *io) {
-    return lib3ds_mesh_write(mesh, io) != 0;
+  return write_memory(mesh_size_estimate(mesh), out, err,
+                      [&](Lib3dsIo *io, mem_sink &) {
+    Lib3dsChunk c;
+    c.chunk = LIB3DS_NAMED_OBJECT;
+    return lib3ds_chunk_write_start(&c, io) &&
+           lib3ds_io_write_string(io, mesh->name) &&
+           lib3ds_mesh_write(mesh, io) && lib3ds_chunk_write_end(&c, io);
   });
+}
+
+namespace {
+
+// A chunk of fixed size and its values, as the file writer gives it.
+template <typename Values>
+bool write_fixed_chunk(Lib3dsIo *io, Lib3dsWord id, Lib3dsDword size,
+                       Values values)
+{
+  Lib3dsChunk c;
+  c.chunk = id;
+  c.size = size;
+  return lib3ds_chunk_write(&c, io) && values();
+}
+
+bool write_nodes(Lib3dsNode *node, Lib3dsFile *file, Lib3dsIo *io)
+{
+  for (; node; node = node->next)
+    if (!lib3ds_node_write(node, file, io) ||
+        !write_nodes(node->childs, file, io))
+      return false;
+  return true;
+}
+
+} // namespace
+
+bool l3ds_file_write_objects(
+    Lib3dsFile *file, const std::vector<std::vector<unsigned char>> &objects,
+    std::vector<unsigned char> &frame, std::vector<byte_span> &spans,
+    std::string &err)
+{
+  size_t gap_at = 0;
+  const bool ok = write_memory(size_estimate(file), frame, err,
+                               [&](Lib3dsIo *io, mem_sink &sink) {
+    Lib3dsChunk main, mdata, kfdata;
+    main.chunk = LIB3DS_M3DMAGIC;
+    mdata.chunk = LIB3DS_MDATA;
+    kfdata.chunk = LIB3DS_KFDATA;
+    if (!lib3ds_chunk_write_start(&main, io) ||
+        !write_fixed_chunk(io, LIB3DS_M3D_VERSION, 10, [&] {
+          return lib3ds_io_write_dword(io, file->mesh_version);
+        }) ||
+        !lib3ds_chunk_write_start(&mdata, io) ||
+        !write_fixed_chunk(io, LIB3DS_MESH_VERSION, 10, [&] {
+          return lib3ds_io_write_dword(io, file->mesh_version);
+        }) ||
+        !write_fixed_chunk(io, LIB3DS_MASTER_SCALE, 10, [&] {
+          return lib3ds_io_write_float(io, file->master_scale);
+        }))
+      return false;
+    gap_at = sink.len;
+    for (const std::vector<unsigned char> &o : objects)
+      if (!sink.skip(o.size()))
+        return false;
+    const Lib3dsDword name_len = static_cast<Lib3dsDword>(strlen(file->name));
+    return lib3ds_chunk_write_end(&mdata, io) &&
+           lib3ds_chunk_write_start(&kfdata, io) &&
+           write_fixed_chunk(io, LIB3DS_KFHDR, 6 + 2 + name_len + 1 + 4, [&] {
+             return lib3ds_io_write_word(io, file->keyf_revision) &&
+                    lib3ds_io_write_string(io, file->name) &&
+                    lib3ds_io_write_intd(io, file->frames);
+           }) &&
+           write_fixed_chunk(io, LIB3DS_KFSEG, 14, [&] {
+             return lib3ds_io_write_intd(io, file->segment_from) &&
+                    lib3ds_io_write_intd(io, file->segment_to);
+           }) &&
+           write_fixed_chunk(io, LIB3DS_KFCURTIME, 10, [&] {
+             return lib3ds_io_write_intd(io, file->current_frame);
+           }) &&
+           write_nodes(file->nodes, file, io) &&
+           lib3ds_chunk_write_end(&kfdata, io) &&
+           lib3ds_chunk_write_end(&main, io);
+  });
+  spans.clear();
+  if (!ok)
+    return false;
+  spans.push_back({frame.data(), gap_at});
+  for (const std::vector<unsigned char> &o : objects)
+    spans.push_back({o.data(), o.size()});
+  spans.push_back({frame.data() + gap_at, frame.size() - gap_at});
+  return true;
 }

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "base/out_file.h"
+
 // Owns a file object: frees it, and every mesh and node it holds, with
 // lib3ds_file_free.
 struct l3ds_file_deleter {
@@ -29,6 +31,13 @@ bool l3ds_mesh_resize_vertices(Lib3dsMesh *mesh, int nverts, bool use_texcos,
 
 // Sizes the face list to nfaces zeroed faces with no material.
 bool l3ds_mesh_resize_faces(Lib3dsMesh *mesh, int nfaces);
+
+// Makes the vertex count nverts (with as many texture coordinates) and the
+// face count nfaces, within lists already made at least that long by the
+// two calls above, so that one mesh's lists serve the next: a mesh's lists
+// take some 100 bytes a triangle, and fresh memory costs more to touch
+// than the writing. Entries keep what they held.
+void l3ds_mesh_set_counts(Lib3dsMesh *mesh, int nverts, int nfaces);
 
 // Inserts mesh into the file's mesh list at position index; -1 (or any
 // position past the end) appends. The list keeps the order given, unlike
@@ -56,11 +65,23 @@ void l3ds_file_append_node(Lib3dsFile *file, Lib3dsNode *node,
 bool l3ds_file_write_memory(Lib3dsFile *file, std::vector<unsigned char> &out,
                             std::string &err);
 
-// The mesh's chunk alone (the triangle-mesh chunk that the file writer puts
-// inside the mesh's object chunk), into out. False on failure, with a
-// reason in err.
-bool l3ds_mesh_write_memory(Lib3dsMesh *mesh, std::vector<unsigned char> &out,
-                            std::string &err);
+// A mesh's object chunk, as the file writer puts it in the file: its name,
+// then its triangle-mesh chunk. False on failure, with a reason in err.
+bool l3ds_object_write_memory(Lib3dsMesh *mesh,
+                              std::vector<unsigned char> &out,
+                              std::string &err);
+
+// The bytes l3ds_file_write_memory gives for file with its meshes, where
+// file holds only a frame count and nodes (every other field as
+// lib3ds_file_new leaves it, no mesh) and the meshes come as their object
+// chunks (l3ds_object_write_memory), in order, so that no more than a few
+// need be held whole at a time. lib3ds writes every chunk around them into
+// frame; spans gets the file in order, frame bytes and objects, which stay
+// where they are. False on failure, with a reason in err.
+bool l3ds_file_write_objects(
+    Lib3dsFile *file, const std::vector<std::vector<unsigned char>> &objects,
+    std::vector<unsigned char> &frame, std::vector<byte_span> &spans,
+    std::string &err);
 
 // Owns a mesh that belongs to no file.
 struct l3ds_mesh_deleter {

@@ -1,11 +1,23 @@
 #include "app/mesh_split.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include <lib3ds/mesh.h>
 
 #include "app/build_3ds.h"
 #include "base/msg_buf.h"
+#include "geometry/geom_if.h"
+
+bool check_face_indices(const int *from, const int *to, size_t i,
+                        const geom_if &geom, char *errmsg)
+{
+  const long nverts = static_cast<long>(geom.view_vertices().size());
+  const int *bad = bad_vertex_index(from, to, nverts);
+  return bad == to ||
+         fail_msg(errmsg, "face %d: vertex index %d is not in range 0 to %ld",
+                  static_cast<int>(i), *bad, nverts - 1);
+}
 
 std::string mesh_name(int mesh_no)
 {
@@ -28,18 +40,45 @@ l3ds_mesh_ptr new_mesh(int mesh_no, int nverts, int nfaces, char *errmsg)
   return mesh;
 }
 
+namespace {
+
+void fill_mesh(Lib3dsMesh *mesh, const mesh_recipe &recipe,
+               const std::vector<coord3> &verts)
+{
+  fill_mesh(
+      mesh, static_cast<int>(recipe.used.size()),
+      [&](int i) -> const coord3 & { return verts[recipe.used[i]]; },
+      static_cast<int>(recipe.tris.size() / 3), [&](int i, Lib3dsWord *pts) {
+        for (int j = 0; j < 3; j++)
+          pts[j] = recipe.tris[3 * size_t(i) + j];
+      });
+}
+
+} // namespace
+
 l3ds_mesh_ptr make_mesh(const mesh_recipe &recipe,
                         const std::vector<coord3> &verts, char *errmsg)
 {
-  return make_mesh(
-      recipe.mesh_no, static_cast<int>(recipe.used.size()),
-      [&](int i) -> const coord3 & { return verts[recipe.used[i]]; },
-      static_cast<int>(recipe.tris.size() / 3),
-      [&](int i, Lib3dsWord *pts) {
-        for (int j = 0; j < 3; j++)
-          pts[j] = recipe.tris[3 * i + j];
-      },
-      errmsg);
+  l3ds_mesh_ptr mesh =
+      new_mesh(recipe.mesh_no, static_cast<int>(recipe.used.size()),
+               static_cast<int>(recipe.tris.size() / 3), errmsg);
+  if (mesh)
+    fill_mesh(mesh.get(), recipe, verts);
+  return mesh;
+}
+
+bool remake_mesh(l3ds_mesh_ptr &held, const mesh_recipe &recipe,
+                 const std::vector<coord3> &verts, char *errmsg)
+{
+  if (!held &&
+      !(held = new_mesh(0, max_3ds_mesh_elems, max_3ds_mesh_elems, errmsg)))
+    return false;
+  snprintf(held->name, sizeof(held->name), "%s",
+           mesh_name(recipe.mesh_no).c_str());
+  l3ds_mesh_set_counts(held.get(), static_cast<int>(recipe.used.size()),
+                       static_cast<int>(recipe.tris.size() / 3));
+  fill_mesh(held.get(), recipe, verts);
+  return true;
 }
 
 bool attach_mesh(Lib3dsFile *file, l3ds_mesh_ptr mesh, char *errmsg)
@@ -56,31 +95,39 @@ bool attach_mesh(Lib3dsFile *file, l3ds_mesh_ptr mesh, char *errmsg)
 
 bool mesh_splitter::flush()
 {
-  if (mesh_no >= max_3ds_meshes)
+  if (done.size() >= size_t(max_3ds_meshes))
     return fail_msg(errmsg,
                     "geometry too large for a 3ds file: more than %d meshes "
                     "needed",
                     max_3ds_meshes);
   for (int v : used)
     local[v] = -1;
-  mesh_recipe recipe;
-  recipe.mesh_no = mesh_no++;
+  done.emplace_back();
+  mesh_recipe &recipe = done.back();
+  recipe.mesh_no = static_cast<int>(done.size()) - 1;
   recipe.used.swap(used);
   recipe.tris.swap(tris);
   // the next mesh is likely to be as large: no growing by doubling
   used.reserve(recipe.used.size());
   tris.reserve(recipe.tris.size());
-  if (take_recipe)
-    return take_recipe(std::move(recipe));
-  l3ds_mesh_ptr mesh = make_mesh(recipe, verts, errmsg);
-  return mesh && take_mesh(std::move(mesh));
+  return true;
+}
+
+void mesh_splitter::expect(int nverts, long ntris)
+{
+  if (nverts > max_3ds_mesh_elems || ntris > max_3ds_mesh_elems) {
+    split = true;
+    local.assign(nverts, -1);
+    placed.assign(nverts, false);
+  }
 }
 
 Lib3dsWord mesh_splitter::take(int v)
 {
   if (size_t(v) >= local.size()) {
-    local.resize(v + 1, -1);
-    placed.resize(v + 1, false);
+    const size_t n = std::max(size_t(v) + 1, 2 * local.size());
+    local.resize(n, -1);
+    placed.resize(n, false);
   }
   if (local[v] < 0) {
     local[v] = static_cast<int>(used.size());
@@ -90,24 +137,52 @@ Lib3dsWord mesh_splitter::take(int v)
   return static_cast<Lib3dsWord>(local[v]);
 }
 
-bool mesh_splitter::add(int a, int b, int c)
+bool mesh_splitter::place(int a, int b, int c)
 {
   const size_t need =
       is_new(a) + (b != a && is_new(b)) + (c != a && c != b && is_new(c));
-  if (used.size() + need > size_t(max_3ds_mesh_elems) ||
-      tris.size() / 3 >= size_t(max_3ds_mesh_elems)) {
-    if (!flush())
-      return false;
-  }
+  if ((used.size() + need > size_t(max_3ds_mesh_elems) ||
+       tris.size() / 3 >= size_t(max_3ds_mesh_elems)) &&
+      !flush())
+    return false;
   const Lib3dsWord la = take(a), lb = take(b), lc = take(c);
-  tris.push_back(la);
-  tris.push_back(lb);
-  tris.push_back(lc);
+  tris.insert(tris.end(), {la, lb, lc});
   return true;
 }
 
-bool mesh_splitter::finish(int nverts)
+bool mesh_splitter::start_splitting()
 {
+  split = true;
+  for (size_t j = 0; j < whole.size(); j += 3)
+    if (!place(whole[j], whole[j + 1], whole[j + 2]))
+      return false;
+  std::vector<int>().swap(whole);
+  return true;
+}
+
+bool mesh_splitter::add(int a, int b, int c)
+{
+  if (split)
+    return place(a, b, c);
+  whole.insert(whole.end(), {a, b, c});
+  return whole.size() <= 3 * size_t(max_3ds_mesh_elems) || start_splitting();
+}
+
+bool mesh_splitter::finish(int nverts, std::vector<mesh_recipe> &meshes)
+{
+  meshes.clear();
+  if (!split && nverts <= max_3ds_mesh_elems) {
+    mesh_recipe recipe;
+    recipe.used.resize(nverts);
+    for (int i = 0; i < nverts; i++)
+      recipe.used[i] = i;
+    recipe.tris.assign(whole.begin(), whole.end());
+    std::vector<int>().swap(whole);
+    meshes.push_back(std::move(recipe));
+    return true;
+  }
+  if (!split && !start_splitting())
+    return false;
   for (int v = 0; v < nverts; v++) {
     if (size_t(v) < placed.size() && placed[v])
       continue;
@@ -115,7 +190,8 @@ bool mesh_splitter::finish(int nverts)
       return false;
     take(v);
   }
-  if (!used.empty() || !tris.empty() || mesh_no == 0)
-    return flush();
+  if ((!used.empty() || !tris.empty() || done.empty()) && !flush())
+    return false;
+  meshes.swap(done);
   return true;
 }

@@ -4,7 +4,6 @@
 // The meshes of a 3DS file as the converter lays them out, shared by the
 // builder of file objects and the builder of file images.
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,13 @@
 
 #include "app/lib3ds_adapter.h"
 #include "base/vec_utils.h"
+
+class geom_if;
+
+// False, with "face %d: vertex index %d is not in range 0 to %d", when one
+// of the entries [from, to) of face i names no vertex of geom.
+bool check_face_indices(const int *from, const int *to, size_t i,
+                        const geom_if &geom, char *errmsg);
 
 // Meshes after the first are named "vornel" and a four-digit number, which
 // keeps every name within the format's 10 characters: 9999 at the most.
@@ -28,12 +34,9 @@ l3ds_mesh_ptr new_mesh(int mesh_no, int nverts, int nfaces, char *errmsg);
 // indices face(i, out) fills. Null, with "out of memory", when memory runs
 // out.
 template <typename Vert, typename Face>
-l3ds_mesh_ptr make_mesh(int mesh_no, int nverts, const Vert &vert, int nfaces,
-                        const Face &face, char *errmsg)
+void fill_mesh(Lib3dsMesh *mesh, int nverts, const Vert &vert, int nfaces,
+               const Face &face)
 {
-  l3ds_mesh_ptr mesh = new_mesh(mesh_no, nverts, nfaces, errmsg);
-  if (!mesh)
-    return mesh;
   for (int i = 0; i < nverts; i++) {
     const coord3 &p = vert(i);
     float *to = mesh->pointL[i].pos;
@@ -42,6 +45,14 @@ l3ds_mesh_ptr make_mesh(int mesh_no, int nverts, const Vert &vert, int nfaces,
   }
   for (int i = 0; i < nfaces; i++)
     face(i, mesh->faceL[i].points);
+}
+template <typename Vert, typename Face>
+l3ds_mesh_ptr make_mesh(int mesh_no, int nverts, const Vert &vert, int nfaces,
+                        const Face &face, char *errmsg)
+{
+  l3ds_mesh_ptr mesh = new_mesh(mesh_no, nverts, nfaces, errmsg);
+  if (mesh)
+    fill_mesh(mesh.get(), nverts, vert, nfaces, face);
   return mesh;
 }
 
@@ -57,55 +68,49 @@ struct mesh_recipe {
 l3ds_mesh_ptr make_mesh(const mesh_recipe &recipe,
                         const std::vector<coord3> &verts, char *errmsg);
 
+// The same in held, a mesh made here earlier whose lists are used again
+// (one is made when held is null): for a thread that makes one mesh after
+// another. False, with "out of memory", when memory runs out.
+bool remake_mesh(l3ds_mesh_ptr &held, const mesh_recipe &recipe,
+                 const std::vector<coord3> &verts, char *errmsg);
+
 // Puts mesh into file, with its mesh-instance node "01".
 bool attach_mesh(Lib3dsFile *file, l3ds_mesh_ptr mesh, char *errmsg);
 
 // Spreads triangles, given one at a time in face order, over meshes of at
-// most max_3ds_mesh_elems vertices and triangles. Each mesh takes the
-// vertices its triangles use (a vertex shared across a mesh boundary is
-// repeated); finish() puts the vertices that no triangle used into the last
-// mesh and, when needed, further ones. Each mesh in turn, made from the
-// vertices of verts, goes to take.
+// most max_3ds_mesh_elems vertices and triangles. A geometry that fits one
+// mesh is one mesh of all its vertices in order; otherwise each mesh takes
+// the vertices its triangles use (a vertex shared across a mesh boundary is
+// repeated), and the vertices that no triangle used go into the last mesh
+// and, when needed, further ones.
 class mesh_splitter {
 public:
-  using take_fn = std::function<bool(l3ds_mesh_ptr mesh)>;
-
-  mesh_splitter(const std::vector<coord3> &verts, take_fn take, char *errmsg)
-      : verts(verts), take_mesh(std::move(take)), errmsg(errmsg)
-  {
-  }
-  // Each mesh goes to take as its recipe, to be made by the taker; verts
-  // must not change until the last is made.
-  using take_recipe_fn = std::function<bool(mesh_recipe &&recipe)>;
-  mesh_splitter(const std::vector<coord3> &verts, take_recipe_fn take,
-                char *errmsg)
-      : verts(verts), take_recipe(std::move(take)), errmsg(errmsg)
-  {
-  }
-  // Room for vertex indices below nverts, when known beforehand.
-  void expect_vertices(int nverts)
-  {
-    if (size_t(nverts) > local.size()) {
-      local.resize(nverts, -1);
-      placed.resize(nverts, false);
-    }
-  }
-  // Vertex indices must be 0 or more. False when an emit failed.
+  explicit mesh_splitter(char *errmsg) : errmsg(errmsg) {}
+  // What is known beforehand, before any triangle: the vertex count of the
+  // geometry and, where known, the triangle count (else -1). A geometry
+  // that fits no single mesh is then split from the start.
+  void expect(int nverts, long ntris);
+  // Vertex indices must be 0 or more. False, with a message, when more
+  // meshes are needed than names allow.
   bool add(int a, int b, int c);
-  // nverts: the vertex count of the geometry.
-  bool finish(int nverts);
+  // The meshes, once every triangle is in; nverts is the vertex count of
+  // the geometry. False as add.
+  bool finish(int nverts, std::vector<mesh_recipe> &meshes);
 
 private:
-  const std::vector<coord3> &verts; // may grow while triangles come
-  take_fn take_mesh;
-  take_recipe_fn take_recipe;
   char *errmsg;
+  // Triangles while they may still fit one mesh; split marks that they no
+  // longer do.
+  std::vector<int> whole;
+  bool split = false;
+  std::vector<mesh_recipe> done;
   std::vector<int> local;   // index in the current mesh, or -1
   std::vector<bool> placed; // used by some mesh
   std::vector<int> used;    // geometry index of each mesh vertex
   std::vector<Lib3dsWord> tris;
-  int mesh_no = 0;
 
+  bool start_splitting();
+  bool place(int a, int b, int c);
   bool flush();
   Lib3dsWord take(int v);
   bool is_new(int v) const

@@ -3,7 +3,44 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <vector>
+
+// The lines of a stream of bytes, found a block at a time in a buffer that
+// grows to hold the longest line. fill(dst, room) puts the next bytes of
+// the stream, at most room of them, at dst and gives their number: 0 at
+// the end of the stream, -1 for a read error. Positions in the stream count
+// from origin.
+class line_walker {
+public:
+  using fill_fn = std::function<long(char *dst, size_t room)>;
+  explicit line_walker(fill_fn fill, size_t origin = 0)
+      : fill(std::move(fill)), base(origin)
+  {
+  }
+  ~line_walker();
+  line_walker(const line_walker &) = delete;
+  line_walker &operator=(const line_walker &) = delete;
+
+  // The next line, without its newline, zero-ended and writable, valid
+  // until the next call; at is where it starts in the stream. 0 a line was
+  // found, 1 end of stream, -1 read error or no memory. A last line
+  // without a newline is still a line.
+  int next(char *&text, size_t &len, size_t &at);
+
+  // The bytes taken from the stream but not yet returned as lines; valid
+  // until the next call of next().
+  const char *held_data() const { return buf ? buf + start : ""; }
+  size_t held_size() const { return end - start; }
+
+private:
+  fill_fn fill;
+  char *buf = nullptr;
+  size_t cap = 0;
+  size_t start = 0, end = 0; // the bytes not yet returned
+  size_t base = 0;           // where buf[0] is in the stream
+  bool at_end = false;
+};
 
 // Reads a text stream line by line, whole lines of any length, counting
 // them. A UTF-8 byte-order mark at the start of the first line is dropped
@@ -22,11 +59,8 @@ class line_reader {
   long long count = 0;
   bool error = false;
   bool skip_bom;
-  // read ahead: the line is buf[start..start+len), the bytes read but not
-  // yet returned end at fill
-  bool ahead;
-  size_t start = 0, next_start = 0, fill = 0;
-  bool at_end = false;
+  line_walker *ahead = nullptr; // with read_ahead
+  char *line = nullptr;         // the line last read
 
 public:
   // skip_bom false keeps a mark at the start as part of the first line.
@@ -34,10 +68,7 @@ public:
   // the stream's position past the lines returned: for readers that go to
   // the end of the stream.
   explicit line_reader(FILE *file, bool skip_bom = true,
-                       bool read_ahead = false)
-      : file(file), skip_bom(skip_bom), ahead(read_ahead)
-  {
-  }
+                       bool read_ahead = false);
   ~line_reader();
   line_reader(const line_reader &) = delete;
   line_reader &operator=(const line_reader &) = delete;
@@ -48,7 +79,7 @@ public:
 
   // The line last read, without its newline ("\r" is kept), zero-ended and
   // writable; valid until the next call of next(). "" before the first.
-  char *text() { return buf ? buf + start : empty; }
+  char *text() { return line ? line : empty; }
   // Its length in bytes (a stream may hold zero bytes inside a line).
   size_t length() const { return len; }
   // Lines read so far: the number of the line last read, counting from 1.
@@ -63,7 +94,6 @@ public:
 
 private:
   static char empty[1];
-  int next_ahead();
 };
 
 // Cuts text at its first comment mark: "a b # c" becomes "a b ". Returns

@@ -14,13 +14,9 @@
 
 namespace {
 
-const char *const whitespace = " \t\r\n\f\v";
-
-bool is_ws(char c) { return c != '\0' && std::strchr(whitespace, c); }
-
 const char *skip_ws(const char *p)
 {
-  while (is_ws(*p))
+  while (is_whitespace(*p))
     p++;
   return p;
 }
@@ -43,6 +39,27 @@ void to_lower(std::string &s)
 }
 
 } // namespace
+
+const char *const whitespace_chars = " \t\r\n\f\v";
+
+const char *scan_plain_int(const char *p, int &v)
+{
+  const bool neg = (*p == '-');
+  if (neg)
+    p++;
+  if (*p < '0' || *p > '9')
+    return nullptr;
+  long long n = 0;
+  for (; *p >= '0' && *p <= '9'; p++)
+    if ((n = n * 10 + (*p - '0')) > 1LL + INT_MAX)
+      return nullptr;
+  if (neg)
+    n = -n;
+  if (n < INT_MIN || n >= INT_MAX)
+    return nullptr;
+  v = static_cast<int>(n);
+  return p;
+}
 
 bool parse_double(const char *text, double *value, char *errmsg)
 {
@@ -262,7 +279,7 @@ int split_text(char *text, std::vector<char *> &parts, const char *delims,
 {
   parts.clear();
   if (!delims)
-    delims = whitespace;
+    delims = whitespace_chars;
   if (!text)
     return 0;
   if (!strict) {
@@ -298,18 +315,14 @@ int read_whole_line(FILE *file, char **line)
   return *line ? ret : -1;
 }
 
-void skip_space(const char *&p)
-{
-  while (std::isspace(static_cast<unsigned char>(*p)))
-    p++;
-}
+void skip_space(const char *&p) { p = skip_ws(p); }
 
 char *collapse_whitespace(char *text)
 {
   bool prev_ws = true;
   char *w = text;
   for (const char *r = text; *r; r++) {
-    if (is_ws(*r)) {
+    if (is_whitespace(*r)) {
       if (!prev_ws) {
         *w++ = ' ';
         prev_ws = true;

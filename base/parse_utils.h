@@ -7,6 +7,27 @@
 
 #include "base/msg_buf.h"
 
+// Whitespace, as every reader here takes it: " \t\r\n\f\v".
+extern const char *const whitespace_chars;
+struct whitespace_table {
+  bool ws[256];
+  constexpr whitespace_table() : ws()
+  {
+    for (const char *c = " \t\r\n\f\v"; *c; c++)
+      ws[static_cast<unsigned char>(*c)] = true;
+  }
+};
+inline constexpr whitespace_table whitespace_set{};
+inline bool is_whitespace(char c)
+{
+  return whitespace_set.ws[static_cast<unsigned char>(c)];
+}
+
+// A plain decimal int at p: an optional '-', then digits, below INT_MAX
+// (which parse_int refuses) and not below INT_MIN. The end of the digits,
+// or null with v unset.
+const char *scan_plain_int(const char *p, int &v);
+
 // Text and number readers. Messages go into a caller's buffer of MSG_SZ
 // bytes; where a buffer "may be null", a null one gets no message.
 

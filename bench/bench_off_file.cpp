@@ -11,11 +11,18 @@
 #include <unistd.h>
 
 #include "base/msg_buf.h"
+#include "base/parallel.h"
 #include "geometry/col_geom.h"
 #include "geometry/off_file.h"
 #include "geometry/triangulate.h"
 
 namespace {
+
+// With one set, the library's loops run on one thread while it lives.
+struct one_thread_if {
+  explicit one_thread_if(bool one) { set_work_threads(one ? 1 : 0); }
+  ~one_thread_if() { set_work_threads(0); }
+};
 
 const int rings = 250;
 const int ring_verts = 260; // 65,000 vertices
@@ -106,6 +113,7 @@ BENCHMARK(BM_read_off)->Arg(0)->Arg(1)->ArgName("quads")->Unit(
 // no colours. The goal is 300 MB/s.
 void BM_read_off_file(benchmark::State &state)
 {
+  const one_thread_if threads(state.range(0));
   static const std::string path = [] {
     const col_geom_v g = make_torus(false, 240, 250, false);
     char tmpl[] = "/tmp/off_read_bench_XXXXXX";
@@ -140,8 +148,13 @@ void BM_read_off_file(benchmark::State &state)
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * size);
   state.counters["MB"] = size / 1e6;
 }
-// wall time: the data is read on several threads
-BENCHMARK(BM_read_off_file)->UseRealTime()->Unit(benchmark::kMillisecond);
+// wall time: the data is read on several threads (one_thread 0), or on one
+BENCHMARK(BM_read_off_file)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("one_thread")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The triangle torus with each of its 195,000 sides as an explicit edge
 // line, every one repeated once with its ends swapped: a reader that
@@ -183,6 +196,7 @@ BENCHMARK(BM_read_off_edges)->Unit(benchmark::kMillisecond);
 
 void BM_triangulate(benchmark::State &state)
 {
+  const one_thread_if threads(state.range(1));
   const col_geom_v src = make_torus(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
@@ -193,8 +207,11 @@ void BM_triangulate(benchmark::State &state)
   }
   state.counters["faces"] = static_cast<double>(src.view_faces().size());
 }
-BENCHMARK(BM_triangulate)->Arg(0)->Arg(1)->ArgName("quads")->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_triangulate)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"quads", "one_thread"})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_read_and_triangulate(benchmark::State &state)
 {

@@ -83,7 +83,7 @@ std::string assimp_out()
 // Besides the peak, input_kb and peak_per_input (the peak over the input
 // file's size) for the compact inputs.
 void convert(benchmark::State &state, const std::vector<std::string> &args,
-             const std::string &input = input_file())
+             const std::string &input = input_file(), bool one_cpu = false)
 {
   if (input.empty()) {
     state.SkipWithError("cannot write the input file");
@@ -91,7 +91,7 @@ void convert(benchmark::State &state, const std::vector<std::string> &args,
   }
   long rss = 0, peak = 0;
   for (auto _ : state) {
-    if (!run(args, rss)) {
+    if (!run(args, rss, nullptr, one_cpu)) {
       state.SkipWithError(("failed: " + args[0]).c_str());
       return;
     }
@@ -105,11 +105,11 @@ void convert(benchmark::State &state, const std::vector<std::string> &args,
   }
 }
 
-void convert_with_vornel(benchmark::State &state, const std::string &input)
+void convert_with_vornel(benchmark::State &state, const std::string &input,
+                         bool one_cpu = false)
 {
-  convert(state,
-          {program_dir() + "/vornel", input, "-o", vornel_out()},
-          input);
+  convert(state, {program_dir() + "/vornel", input, "-o", vornel_out()},
+          input, one_cpu);
 }
 
 void BM_vornel_torus(benchmark::State &state)
@@ -123,6 +123,15 @@ void BM_vornel_identical_quads(benchmark::State &state)
   convert_with_vornel(state, quads_file());
 }
 BENCHMARK(BM_vornel_identical_quads)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The peak must stay within 10 times the input on any number of CPUs.
+void BM_vornel_identical_quads_one_cpu(benchmark::State &state)
+{
+  convert_with_vornel(state, quads_file(), true);
+}
+BENCHMARK(BM_vornel_identical_quads_one_cpu)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_vornel_one_large_face(benchmark::State &state)
 {

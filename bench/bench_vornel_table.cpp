@@ -4,10 +4,14 @@
 // the medians. time_ratio is the median over the pairs of vornel's time
 // over the other's, mem_ratio the same for the peak resident memory.
 //
-// Goals (time_ratio): triangle torus of 60,000 vertices <= 0.20, quad
-// torus of 60,000 quads <= 0.40, 22,000 convex 9-gons and 5,000 convex
+// The table is run twice: with all the CPUs this process may use, and with
+// both programs on one CPU (the one_cpu rows).
+//
+// Goals (time_ratio), all CPUs: triangle torus of 60,000 vertices <= 0.20,
+// quad torus of 60,000 quads <= 0.40, 22,000 convex 9-gons and 5,000 convex
 // 40-gons <= 0.40, 20,000 star polygons <= 0.80, triangle torus of 300,000
-// vertices <= 0.20; mem_ratio <= 0.5 on each.
+// vertices <= 0.20; mem_ratio <= 0.5 on each. One CPU: 0.28, 0.70, 0.38,
+// 0.32, 0.95 and 0.23.
 
 #include <benchmark/benchmark.h>
 
@@ -67,7 +71,8 @@ double median(std::vector<double> v)
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
-void paired_runs(benchmark::State &state, const std::string &input)
+void paired_runs(benchmark::State &state, const std::string &input,
+                 bool one_cpu)
 {
   if (input.empty()) {
     state.SkipWithError("cannot write the input file");
@@ -81,7 +86,8 @@ void paired_runs(benchmark::State &state, const std::string &input)
     for (int pair = 0; pair < 7; pair++) {
       long rss = 0;
       double t = 0;
-      if (!run({program_dir() + "/vornel", input, "-o", ours_out}, rss, &t)) {
+      if (!run({program_dir() + "/vornel", input, "-o", ours_out}, rss, &t,
+               one_cpu)) {
         state.SkipWithError("vornel failed");
         return;
       }
@@ -89,7 +95,7 @@ void paired_runs(benchmark::State &state, const std::string &input)
       ours_kb.push_back(double(rss));
       if (!peer)
         continue;
-      if (!run({"assimp", "export", input, peer_out}, rss, &t)) {
+      if (!run({"assimp", "export", input, peer_out}, rss, &t, one_cpu)) {
         // its OFF reader drops faces of more than nine vertices, and
         // fails when no face is left
         state.SetLabel("assimp export fails on this input");
@@ -117,52 +123,40 @@ void paired_runs(benchmark::State &state, const std::string &input)
   state.counters["mem_ratio"] = median(mem_ratio);
 }
 
-void BM_pair_triangle_torus_60k(benchmark::State &state)
+const std::string &input_of(int k)
 {
-  static const std::string in = torus_file("tri60k.off", 240, 250, false);
-  paired_runs(state, in);
+  static const std::string in[] = {
+      torus_file("tri60k.off", 240, 250, false),
+      torus_file("quad60k.off", 240, 250, true),
+      polygons_file("nine.off", 22000, {{9, 1}}),
+      polygons_file("forty.off", 5000, {{40, 1}}),
+      polygons_file("stars.off", 20000, {{5, 2}, {7, 2}}),
+      torus_file("tri300k.off", 600, 500, false),
+  };
+  return in[k];
 }
 
-void BM_pair_quad_torus_60k(benchmark::State &state)
-{
-  static const std::string in = torus_file("quad60k.off", 240, 250, true);
-  paired_runs(state, in);
-}
-
-void BM_pair_convex_9gons_22k(benchmark::State &state)
-{
-  static const std::string in = polygons_file("nine.off", 22000, {{9, 1}});
-  paired_runs(state, in);
-}
-
-void BM_pair_convex_40gons_5k(benchmark::State &state)
-{
-  static const std::string in = polygons_file("forty.off", 5000, {{40, 1}});
-  paired_runs(state, in);
-}
-
-void BM_pair_star_polygons_20k(benchmark::State &state)
-{
-  static const std::string in =
-      polygons_file("stars.off", 20000, {{5, 2}, {7, 2}});
-  paired_runs(state, in);
-}
-
-void BM_pair_triangle_torus_300k(benchmark::State &state)
-{
-  static const std::string in = torus_file("tri300k.off", 600, 500, false);
-  paired_runs(state, in);
-}
-
-// One pass over each input, its seven pairs inside.
-#define PAIRED(fn)                                                             \
-  BENCHMARK(fn)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime()
-PAIRED(BM_pair_triangle_torus_60k);
-PAIRED(BM_pair_quad_torus_60k);
-PAIRED(BM_pair_convex_9gons_22k);
-PAIRED(BM_pair_convex_40gons_5k);
-PAIRED(BM_pair_star_polygons_20k);
-PAIRED(BM_pair_triangle_torus_300k);
+// One pass over each input, its seven pairs inside: every input with all
+// the CPUs, then every input on one CPU.
+const struct table_rows {
+  table_rows()
+  {
+    const char *names[] = {"triangle_torus_60k", "quad_torus_60k",
+                           "convex_9gons_22k",   "convex_40gons_5k",
+                           "star_polygons_20k",  "triangle_torus_300k"};
+    for (const bool one_cpu : {false, true})
+      for (int k = 0; k < 6; k++)
+        benchmark::RegisterBenchmark(
+            (std::string("BM_pair_") + names[k] + (one_cpu ? "/one_cpu" : ""))
+                .c_str(),
+            [k, one_cpu](benchmark::State &state) {
+              paired_runs(state, input_of(k), one_cpu);
+            })
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+  }
+} rows;
 
 } // namespace
 

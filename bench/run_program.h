@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,13 +27,24 @@ inline std::string program_dir()
 }
 
 // Runs args with its output discarded; false when it fails. rss_kb gets
-// the child's peak resident size, seconds (when given) its wall time.
+// the child's peak resident size, seconds (when given) its wall time. With
+// one_cpu the child may run on one CPU only, the first this process may.
 inline bool run(const std::vector<std::string> &args, long &rss_kb,
-                double *seconds = nullptr)
+                double *seconds = nullptr, bool one_cpu = false)
 {
   const auto t0 = std::chrono::steady_clock::now();
   pid_t pid = fork();
   if (pid == 0) {
+    cpu_set_t set;
+    if (one_cpu && sched_getaffinity(0, sizeof(set), &set) == 0) {
+      int first = 0;
+      while (first < CPU_SETSIZE && !CPU_ISSET(first, &set))
+        first++;
+      CPU_ZERO(&set);
+      CPU_SET(first, &set);
+      if (sched_setaffinity(0, sizeof(set), &set) != 0)
+        _exit(125);
+    }
     if (!freopen("/dev/null", "w", stdout) ||
         !freopen("/dev/null", "w", stderr))
       _exit(126);

@@ -150,4 +150,14 @@ void shift_indices(std::vector<std::vector<int>> &lists, int offset);
 // Applies m to every vertex; returns the vertex count.
 int transform_vertices(geom_if &geom, const mat4 &m);
 
+// The first of the vertex indices [from, to) that names no vertex of a
+// geometry of nverts vertices (below 0 or nverts and above), or to.
+inline const int *bad_vertex_index(const int *from, const int *to, long nverts)
+{
+  for (; from != to; ++from)
+    if (*from < 0 || *from >= nverts)
+      return from;
+  return to;
+}
+
 #endif

@@ -31,25 +31,12 @@ bool read_double(const char *tok, double *val, char *errmsg)
   return parse_double(tok, val, errmsg);
 }
 
-// A plain decimal int (optional '-', digits) that is not INT_MAX or beyond.
-bool fast_int(const char *tok, long *val)
+// A plain decimal int that fills the token.
+bool fast_int(const char *tok, int *val)
 {
-  const char *p = tok;
-  const bool neg = (*p == '-');
-  if (neg)
-    p++;
-  if (*p < '0' || *p > '9')
-    return false;
-  long v = 0;
-  for (; *p >= '0' && *p <= '9'; p++) {
-    v = v * 10 + (*p - '0');
-    if (v > 1L + INT_MAX)
-      return false;
-  }
-  if (*p)
-    return false;
-  v = neg ? -v : v;
-  if (v < INT_MIN || v >= INT_MAX)
+  int v;
+  const char *end = scan_plain_int(tok, v);
+  if (!end || *end)
     return false;
   *val = v;
   return true;
@@ -57,12 +44,7 @@ bool fast_int(const char *tok, long *val)
 
 bool read_int(const char *tok, int *val, char *errmsg)
 {
-  long v;
-  if (fast_int(tok, &v)) {
-    *val = static_cast<int>(v);
-    return true;
-  }
-  return parse_int(tok, val, errmsg);
+  return fast_int(tok, val) || parse_int(tok, val, errmsg);
 }
 
 enum class count_scan { ok, missing, negative, too_large };
@@ -135,15 +117,15 @@ bool read_colour(char *const *toks, size_t n, colour_value &col, int &kind,
   if (n == 0)
     return true;
   if (n == 1) {
-    long v;
+    int v;
     if (fast_int(toks[0], &v) && v >= 0) {
-      col = colour_value(static_cast<int>(v));
+      col = colour_value(v);
       kind = colour_kind_index;
       return true;
     }
   }
   else if (n == 3 || n == 4) {
-    long ints[4] = {0, 0, 0, 255};
+    int ints[4] = {0, 0, 0, 255};
     bool all_int = true;
     for (size_t i = 0; i < n && all_int; i++) {
       all_int = fast_int(toks[i], &ints[i]) && ints[i] >= 0 && ints[i] <= 255;
@@ -286,12 +268,11 @@ bool off_elem_reader::read(const std::vector<char *> &tokens, char *errmsg)
 
 bool off_elem_reader::read_plain(const std::vector<int> &ints)
 {
-  const int v_count = static_cast<int>(geom.view_vertices().size());
-  if (ints.empty() || ints[0] <= 0 || ints.size() != size_t(ints[0]) + 1)
+  const long v_count = static_cast<long>(geom.view_vertices().size());
+  if (ints.empty() || ints[0] <= 0 || ints.size() != size_t(ints[0]) + 1 ||
+      bad_vertex_index(&ints[1], ints.data() + ints.size(), v_count) !=
+          ints.data() + ints.size())
     return false;
-  for (size_t i = 1; i < ints.size(); i++)
-    if (ints[i] < 0 || ints[i] >= v_count)
-      return false;
   elem.assign(ints.begin() + 1, ints.end());
   apply(ints[0], colour_value(), colour_value());
   return true;

@@ -1,28 +1,17 @@
 #include "geometry/off_scan.h"
 
 #include <charconv>
-#include <climits>
 #include <cmath>
+
+#include "base/parse_utils.h"
 
 namespace {
 
-// 0 for a character inside a word, 1 for whitespace (as split_text takes
-// it), 2 for the end of the words (the end of the text or a comment).
-struct char_classes {
-  unsigned char cls[256] = {};
-  char_classes()
-  {
-    for (unsigned char c : {' ', '\t', '\r', '\n', '\f', '\v'})
-      cls[c] = 1;
-    cls[0] = 2;
-    cls[static_cast<unsigned char>('#')] = 2;
-  }
-};
-const char_classes classes;
-
+// 0 for a character inside a word, 1 for whitespace, 2 for the end of the
+// words (the end of the text or a comment).
 inline int cls_of(const char *p)
 {
-  return classes.cls[static_cast<unsigned char>(*p)];
+  return is_whitespace(*p) ? 1 : (*p == '\0' || *p == '#') ? 2 : 0;
 }
 
 // Moves p to the next word; false at the end of the words.
@@ -63,23 +52,10 @@ int scan_int_line(const char *text, std::vector<int> &ints)
   ints.clear();
   const char *p = text;
   while (next_word(p)) {
-    // optional '-', digits; INT_MAX and beyond are left to the readers
-    const bool neg = (*p == '-');
-    if (neg)
-      p++;
-    if (*p < '0' || *p > '9')
+    int v;
+    if (!(p = scan_plain_int(p, v)) || cls_of(p) == 0)
       return -1;
-    long long v = 0;
-    for (; *p >= '0' && *p <= '9'; p++)
-      if ((v = v * 10 + (*p - '0')) > INT_MAX)
-        return -1;
-    if (cls_of(p) == 0)
-      return -1;
-    if (neg)
-      v = -v;
-    if (v >= INT_MAX)
-      return -1;
-    ints.push_back(static_cast<int>(v));
+    ints.push_back(v);
   }
   return ints.empty() ? 0 : 1;
 }

@@ -116,25 +116,14 @@ void add_triangles(tess_polygon_data &data)
 
 namespace {
 
-// Our own code beside the tessellator's error numbers.
-const int nan_error = -1;
-const int index_error = -2;
-
 const char *tess_error_text(int error)
 {
-  if (error == nan_error)
+  if (error == tess_nan_error)
     return "a coordinate is not a number, face dropped";
-  if (error == index_error)
+  if (error == tess_index_error)
     return "a vertex index is out of range, face dropped";
   const GLubyte *txt = gluErrorString(static_cast<GLenum>(error));
   return txt ? reinterpret_cast<const char *>(txt) : "unknown error";
-}
-
-bool indices_in_range(const std::vector<int> &face, const geom_if &geom)
-{
-  const int nverts = static_cast<int>(geom.view_vertices().size());
-  return std::all_of(face.begin(), face.end(),
-                     [&](int v) { return v >= 0 && v < nverts; });
 }
 
 } // namespace
@@ -158,7 +147,7 @@ void run_tessellator(GLUtesselator *tess, const std::vector<int> &face,
   // The tessellator cannot cope with a coordinate that is not a number.
   if (std::any_of(coords.begin(), coords.end(),
                   [](GLdouble c) { return std::isnan(c); })) {
-    data.error = nan_error;
+    data.error = tess_nan_error;
     return;
   }
   if (!tess) {
@@ -190,24 +179,8 @@ void triangulation_warning(char *errmsg, int err_faces, int first_face,
             err_faces, first_face, tess_error_text(first_error));
 }
 
-void take_face_split(const face_split &split, tess_polygon_data &data)
-{
-  geom_if &geom = *data.geometry;
-  const int first_new = static_cast<int>(geom.view_vertices().size());
-  for (size_t k = 0; k < split.point_count; k++) {
-    const int idx = geom.append_vertex(split.points[k]);
-    if (data.colours)
-      data.colours->set_vertex_colour(idx, data.new_colour);
-  }
-  data.triangle_indices.assign(split.tris, split.tris + split.tri_count);
-  for (int &idx : data.triangle_indices)
-    if (idx < 0)
-      idx = first_new + (-1 - idx);
-  data.error = split.error;
-}
-
 void triangulate_faces(geom_if &geom, colour_value new_col, int winding_rule,
-                       std::vector<int> *face_map, char *errmsg, int threads)
+                       std::vector<int> *face_map, char *errmsg)
 {
   clear_msg(errmsg);
   // A geometry of triangles comes back as it was (same faces, order and
@@ -248,50 +221,32 @@ void triangulate_faces(geom_if &geom, colour_value new_col, int winding_rule,
   if (face_map)
     face_map->clear();
 
-  int err_faces = 0;
-  int first_err_face = -1;
-  int first_err = 0;
-  std::vector<GLdouble> coords;
-  tessellate_faces(
-      geom.view_vertices(), faces, rule, threads,
-      [&](size_t i, const face_split &split) {
-        if (face_map)
-          face_map->push_back(static_cast<int>(geom.view_faces().size()));
-        // The old face is done: its room goes to the triangles to come.
-        std::vector<int> face;
-        face.swap(faces[i]);
-        if (face.size() < 3)
-          return true;
-        const colour_value fc = get_elem_colour(old_cols, static_cast<int>(i));
-        if (face.size() == 3) {
-          const int idx = geom.append_face(face);
-          if (cols)
-            cols->set_face_colour(idx, fc);
-          return true;
-        }
-
-        tess_polygon_data data;
-        data.geometry = &geom;
-        data.colours = cols;
-        data.face_colour = fc;
-        data.new_colour = new_col;
-        if (split.done)
-          take_face_split(split, data);
-        else if (indices_in_range(face, geom)) {
-          // an index of a point that an earlier face made
-          tessellate_face(ftess.get_tess(), face, coords, data);
-        }
-        else
-          data.error = index_error;
-        add_triangles(data);
-        if (data.error && !err_faces++) {
-          first_err_face = static_cast<int>(i);
-          first_err = data.error;
-        }
-        return true;
-      });
-
-  triangulation_warning(errmsg, err_faces, first_err_face, first_err);
+  tess_errors errs;
+  split_faces(geom, faces, rule, new_col, errs,
+              [&](size_t i, const std::vector<int> &face,
+                  const std::vector<int> &tris) {
+                if (face_map)
+                  face_map->push_back(
+                      static_cast<int>(geom.view_faces().size()));
+                const colour_value fc =
+                    get_elem_colour(old_cols, static_cast<int>(i));
+                if (face.size() == 3) {
+                  const int idx = geom.append_face(face);
+                  if (cols)
+                    cols->set_face_colour(idx, fc);
+                }
+                else if (!tris.empty()) {
+                  tess_polygon_data data;
+                  data.geometry = &geom;
+                  data.colours = cols;
+                  data.face_colour = fc;
+                  data.new_colour = new_col;
+                  data.triangle_indices = tris;
+                  add_triangles(data);
+                }
+                return true;
+              });
+  errs.warning(errmsg);
 }
 
 void fan_triangulate(geom_if &geom, bool split_quads, colour_value new_col,

@@ -60,14 +60,13 @@ public:
 // edges. face_map (when given) receives for each old face the index of its
 // first triangle. A winding rule out of range leaves the nonzero rule.
 // When errmsg (a MSG_SZ buffer) is given it receives a warning naming the
-// faces that the tessellator reported errors for. The faces are split on
-// threads (threads tessellators, 0 for one per core), each over ranges of
-// faces, and the results joined in face order, so the outcome is the same
-// for any number of threads.
+// faces that the tessellator reported errors for. The faces are split as
+// split_faces splits them, so the outcome is the same for any number of
+// threads.
 void triangulate_faces(geom_if &geom, colour_value new_col,
                        int winding_rule = GLU_TESS_WINDING_NONZERO,
                        std::vector<int> *face_map = nullptr,
-                       char *errmsg = nullptr, int threads = 0);
+                       char *errmsg = nullptr);
 
 // Runs the tessellator on one face (indices into data.geometry, which
 // stay in place until it returns); the triangles come into
@@ -86,36 +85,46 @@ void triangulation_warning(char *errmsg, int err_faces, int first_face,
 // Adds one face's triangles (and, with a set new colour, its diagonals).
 void add_triangles(tess_polygon_data &data);
 
-// What the tessellator made of one face of four or more entries.
-struct face_split {
-  // False for a face of fewer than four entries, or one with an index that
-  // names no vertex: such a face was not tried.
-  bool done = false;
-  // Three entries per triangle: the face's vertex indices, or -1 - k for
-  // points[k].
-  const int *tris = nullptr;
-  size_t tri_count = 0; // entries of tris
-  const coord3 *points = nullptr; // made where sides cross, in that order
-  size_t point_count = 0;
-  int error = 0; // as tess_polygon_data::error
+// Our own errors beside the tessellator's error numbers.
+enum : int { tess_nan_error = -1, tess_index_error = -2 };
+
+// The faces the tessellator reported errors for: their number, and the
+// first of them with its error.
+struct tess_errors {
+  int faces = 0;
+  int first_face = -1;
+  int first_error = 0;
+  void note(size_t face, int error)
+  {
+    if (error && !faces++) {
+      first_face = static_cast<int>(face);
+      first_error = error;
+    }
+  }
+  // The warning of triangulate_faces into errmsg; nothing without errors.
+  void warning(char *errmsg) const
+  {
+    triangulation_warning(errmsg, faces, first_face, first_error);
+  }
 };
 
-// The triangles of a face that the threads split (split.done) into data:
-// its crossing points appended to data.geometry, each of data.new_colour
-// where data.colours is set, and the triangles renumbered to them.
-void take_face_split(const face_split &split, tess_polygon_data &data);
-
-// Runs the tessellator with the winding rule winding over every face of
-// four or more entries of faces, on threads (threads tessellators, 0 for
-// one per core) over ranges of faces, and calls join(i, split) for every
-// face i in face order on the calling thread. The threads read a single
-// precision copy of verts, so join may change the geometry they belong
-// to, and may take faces[i] (the threads are done with it). Stops with
-// false as soon as join returns false; true otherwise.
-typedef std::function<bool(size_t, const face_split &)> face_split_fn;
-bool tessellate_faces(const std::vector<coord3> &verts,
-                      std::vector<std::vector<int>> &faces, int winding,
-                      int threads, const face_split_fn &join);
+// Splits faces (taken out of geom, which keeps its vertices) into
+// triangles, in face order: face_tris(i, face, tris) is called for each
+// face i on the calling thread, with the face and its triangles (three
+// vertex indices each; a triangle is its own, a face of fewer than three
+// entries has none). The faces are left for the caller to free, which is
+// quicker on threads. Faces of four or more entries are split by the
+// tessellator with the given winding rule, on threads, from a single
+// precision copy of the vertices; the points it makes where sides cross
+// are appended to geom in face order, given new_col where geom carries
+// colours, before the face's call. A face holding an index that names no
+// vertex gets no triangles. Tessellator errors are noted in errs. A call
+// returning false ends the split with false.
+using face_tris_fn = std::function<bool(
+    size_t i, const std::vector<int> &face, const std::vector<int> &tris)>;
+bool split_faces(geom_if &geom, std::vector<std::vector<int>> &faces,
+                 int winding, colour_value new_col, tess_errors &errs,
+                 const face_tris_fn &face_tris);
 
 // The tessellator's calls for one face whose coordinates (three per vertex
 // of face) are in coords; the triangles come into data. A coordinate that

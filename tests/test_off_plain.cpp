@@ -9,6 +9,7 @@
 #include "geometry/col_geom.h"
 #include "geometry/off_file.h"
 #include "geometry/off_plain.h"
+#include "thread_settings.h"
 
 namespace {
 
@@ -190,6 +191,29 @@ TEST(OffPlain, RefusedDataLeavesGeometryEmpty)
   EXPECT_EQ(geom.view_vertices()[v - 1][0], 30000.125);
 }
 
+// Any number of threads, and threads that fail to start, read a file as
+// one thread does.
+TEST(OffPlain, ThreadsReadAsOne)
+{
+  const std::string text = joined(strip_lines(40000), "\n");
+  reading one;
+  {
+    const use_threads single(1);
+    one = read_via(text, true);
+  }
+  ASSERT_TRUE(one.ok);
+  ASSERT_EQ(one.faces.size(), 80000u);
+  for (const thread_setting &setting : thread_settings()) {
+    SCOPED_TRACE(setting.name());
+    const use_threads with(setting);
+    const reading many = read_via(text, true);
+    EXPECT_TRUE(many.ok);
+    EXPECT_TRUE(same_verts(many.verts, one.verts));
+    EXPECT_TRUE(many.faces == one.faces);
+    EXPECT_TRUE(many.at_end);
+  }
+}
+
 // The threaded reading of a file itself, after the header's lines: taken,
 // it gives what the serial reader gave; refused, it leaves the geometry
 // empty and the reader where it stood.
@@ -237,6 +261,7 @@ TEST(OffPlain, FileSharesReadAsTheSerialReader)
     bool ok, threaded;
   };
   const std::string long_face = "3 1 2 3" + std::string(300, ' ');
+  const std::string longer_face = "3 1 2 3" + std::string(200000, ' ');
   const shape shapes[] = {
       {"plain", -1, "", "\n", "", true, true},
       {"no last newline", -1, "", "", "", true, true},
@@ -244,8 +269,9 @@ TEST(OffPlain, FileSharesReadAsTheSerialReader)
        true, true},
       {"long header", 0, "# " + std::string(70000, 'c') + "\nOFF", "\n", "",
        true, true},
-      {"line too long", f0 + n, long_face, "\n", "", true, false},
-      {"last line too long", f0 + 2 * n - 1, long_face, "", "", true, false},
+      {"long line", f0 + n, long_face, "\n", "", true, true},
+      {"long last line", f0 + 2 * n - 1, long_face, "", "", true, true},
+      {"line longer than a read", f0 + 3, longer_face, "\n", "", true, true},
       {"more lines than counted", 1, "40002 39999 0", "\n", "", false, false},
       {"fewer lines than counted", 1, "40002 40001 0", "", "", false, false},
       {"vertices short", 1, "40003 40000 0", "\n", "", false, false},

@@ -7,6 +7,7 @@
 #include "base/msg_buf.h"
 #include "geometry/col_geom.h"
 #include "geometry/triangulate.h"
+#include "thread_settings.h"
 
 namespace {
 
@@ -359,7 +360,7 @@ bool same_bits(const std::vector<coord3> &a, const std::vector<coord3> &b)
 
 } // namespace
 
-// One thread takes the faces in one range here, more threads in many.
+// One thread takes the faces in one block here, more threads in many.
 TEST(Triangulate, ThreadsGiveTheSameResultAsOne)
 {
   for (const colour_value new_col : {colour_value(), colour_value(4)}) {
@@ -367,8 +368,11 @@ TEST(Triangulate, ThreadsGiveTheSameResultAsOne)
     col_geom_v one = many_faces(400);
     std::vector<int> map_one;
     char msg_one[MSG_SZ];
-    triangulate_faces(one, new_col, GLU_TESS_WINDING_NONZERO, &map_one,
-                      msg_one, 1);
+    {
+      const use_threads single(1);
+      triangulate_faces(one, new_col, GLU_TESS_WINDING_NONZERO, &map_one,
+                        msg_one);
+    }
     // the fixture must reach the tessellator's added points and its errors:
     // per cell the square, arrow and skew quadrilateral give 2, 3 and 2
     // triangles, the pentagram 8 and five points where its sides cross, the
@@ -378,13 +382,14 @@ TEST(Triangulate, ThreadsGiveTheSameResultAsOne)
     EXPECT_EQ(one.view_faces().size(), 400u * (2 + 3 + 2 + 8 + 1));
     EXPECT_STREQ(msg_one, "triangulating face 2400: a coordinate is not a "
                           "number, face dropped");
-    for (int threads : {2, 3, 8, 0}) {
-      SCOPED_TRACE(threads);
+    for (const thread_setting &setting : thread_settings()) {
+      SCOPED_TRACE(setting.name());
+      const use_threads with(setting);
       col_geom_v many = many_faces(400);
       std::vector<int> map_many;
       char msg_many[MSG_SZ];
       triangulate_faces(many, new_col, GLU_TESS_WINDING_NONZERO, &map_many,
-                        msg_many, threads);
+                        msg_many);
       EXPECT_TRUE(same_bits(many.view_vertices(), one.view_vertices()));
       EXPECT_TRUE(many.view_faces() == one.view_faces());
       EXPECT_TRUE(many.view_edges() == one.view_edges());
