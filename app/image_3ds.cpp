@@ -43,13 +43,12 @@ bool build_3ds_parts(geom_if &geom, image_3ds_parts &parts, char *warnmsg,
   tess_errors errs;
   const bool streamed = split_faces(
       geom, faces, GLU_TESS_WINDING_NONZERO, colour_value(), errs,
-      [&](size_t i, const std::vector<int> &face,
-          const std::vector<int> &tris) {
-        if (face.size() < 3)
+      [&](size_t i, size_t size, const std::vector<int> &tris,
+          const int *bad) {
+        if (size < 3)
           return true;
-        if (!check_face_indices(face.data(), face.data() + face.size(), i,
-                                geom, errmsg))
-          return false;
+        if (bad)
+          return bad_face_index(i, *bad, geom, errmsg);
         parts.triangles += tris.size() / 3;
         for (size_t j = 0; j + 2 < tris.size(); j += 3)
           if (!split.add(tris[j], tris[j + 1], tris[j + 2]))
@@ -62,11 +61,11 @@ bool build_3ds_parts(geom_if &geom, image_3ds_parts &parts, char *warnmsg,
   if (!streamed || !split.finish(static_cast<int>(verts.size()), meshes))
     return false;
 
-  // The faces freed on threads, first, so that the meshes can take their
-  // room; then each mesh made and written by lib3ds on a thread, its
-  // recipe and the mesh itself freed as soon as it is written. A mesh in
-  // the making holds some 100 bytes a triangle: two at a time keep the
-  // memory low, and more gain little.
+  // Each mesh made and written by lib3ds on a thread, its recipe and the
+  // mesh itself freed as soon as it is written, while one more thread frees
+  // the faces the split left (triangles). A mesh in the making holds some
+  // 100 bytes a triangle: two at a time keep the memory low, and more gain
+  // little.
   std::vector<std::vector<unsigned char>> &objects = parts.objects;
   objects.resize(meshes.size());
   std::vector<std::string> msgs(meshes.size()); // of failures
@@ -76,15 +75,12 @@ bool build_3ds_parts(geom_if &geom, image_3ds_parts &parts, char *warnmsg,
   const unsigned mesh_threads = std::min(2u, work_threads());
   const bool reuse = mesh_threads == 1 && meshes.size() > 1;
   l3ds_mesh_ptr held;
-  const size_t face_block = 16384;
-  const size_t face_blocks = (faces.size() + face_block - 1) / face_block;
-  parallel_blocks(face_blocks, [&](size_t b, unsigned) {
-    const size_t from = b * face_block;
-    for (size_t i = from; i < std::min(faces.size(), from + face_block); i++)
-      std::vector<int>().swap(faces[i]);
-  });
-  std::vector<std::vector<int>>().swap(faces);
-  parallel_blocks(meshes.size(), [&](size_t k, unsigned) {
+  parallel_blocks(1 + meshes.size(), [&](size_t b, unsigned) {
+    if (b == 0) {
+      std::vector<std::vector<int>>().swap(faces);
+      return;
+    }
+    const size_t k = b - 1;
     l3ds_mesh_ptr fresh;
     l3ds_mesh_ptr &mesh = reuse ? held : fresh;
     std::string why;
@@ -94,7 +90,7 @@ bool build_3ds_parts(geom_if &geom, image_3ds_parts &parts, char *warnmsg,
     else if (!l3ds_object_write_memory(mesh.get(), objects[k], why))
       msgs[k] = "could not save 3ds file: " + why;
     meshes[k] = mesh_recipe();
-  }, mesh_threads);
+  }, mesh_threads + 1);
   held.reset();
   for (const std::string &m : msgs)
     if (!m.empty())

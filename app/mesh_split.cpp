@@ -12,11 +12,16 @@
 bool check_face_indices(const int *from, const int *to, size_t i,
                         const geom_if &geom, char *errmsg)
 {
-  const long nverts = static_cast<long>(geom.view_vertices().size());
-  const int *bad = bad_vertex_index(from, to, nverts);
-  return bad == to ||
-         fail_msg(errmsg, "face %d: vertex index %d is not in range 0 to %ld",
-                  static_cast<int>(i), *bad, nverts - 1);
+  const int *bad = bad_vertex_index(
+      from, to, static_cast<long>(geom.view_vertices().size()));
+  return bad == to || bad_face_index(i, *bad, geom, errmsg);
+}
+
+bool bad_face_index(size_t i, int bad, const geom_if &geom, char *errmsg)
+{
+  return fail_msg(errmsg, "face %d: vertex index %d is not in range 0 to %ld",
+                  static_cast<int>(i), bad,
+                  static_cast<long>(geom.view_vertices().size()) - 1);
 }
 
 std::string mesh_name(int mesh_no)

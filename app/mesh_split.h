@@ -18,6 +18,8 @@ class geom_if;
 // of the entries [from, to) of face i names no vertex of geom.
 bool check_face_indices(const int *from, const int *to, size_t i,
                         const geom_if &geom, char *errmsg);
+// That message for entry bad of face i, and false.
+bool bad_face_index(size_t i, int bad, const geom_if &geom, char *errmsg);
 
 // Meshes after the first are named "vornel" and a four-digit number, which
 // keeps every name within the format's 10 characters: 9999 at the most.

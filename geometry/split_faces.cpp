@@ -1,6 +1,7 @@
 // Faces split on threads: each thread has its own tessellator and splits
-// blocks of faces; the calling thread takes the blocks in face order, so the
-// outcome is that of one tessellator going through the faces in order.
+// blocks of faces, freeing each face it splits; the calling thread takes the
+// blocks in face order, so the outcome is that of one tessellator going
+// through the faces in order.
 
 #include "geometry/triangulate.h"
 
@@ -12,16 +13,17 @@
 
 namespace {
 
-// What the tessellator made of the faces of one block.
+// What the threads made of the faces of one block.
 struct face_block {
   // Three entries per triangle: vertex indices, or -1 - k for points[k].
   std::vector<int> tris;
   std::vector<coord3> points; // made where sides cross, in order
-  // for each face: where its triangles and points end, its error, and
-  // whether it was tried (four or more entries, all naming a vertex)
-  std::vector<size_t> tri_end, point_end;
+  // for each face: its entry count, where its triangles and points end,
+  // its error, and whether it was split (four or more entries, all naming a
+  // vertex) and freed
+  std::vector<size_t> size, tri_end, point_end;
   std::vector<int> error;
-  std::vector<char> tried;
+  std::vector<char> split;
 };
 
 // A thread's tessellator and scratch room, kept from block to block.
@@ -35,16 +37,18 @@ struct tess_worker {
     ftess.set_winding_rule(static_cast<unsigned>(winding));
   }
 
-  void split(const std::vector<int> &face, const std::vector<float> &fverts,
-             face_block &blk)
+  // Splits face into blk, and frees it, when it has four or more entries
+  // that all name a vertex.
+  void take(std::vector<int> &face, const std::vector<float> &fverts,
+            face_block &blk)
   {
     const long nverts = static_cast<long>(fverts.size() / 3);
     const int *f = face.data();
-    const bool tried =
-        face.size() > 3 && bad_vertex_index(f, f + face.size(), nverts) ==
-                               f + face.size();
+    const bool split = face.size() > 3 && bad_vertex_index(f, f + face.size(),
+                                                           nverts) ==
+                                              f + face.size();
     int error = 0;
-    if (tried) {
+    if (split) {
       coords.resize(3 * face.size());
       for (size_t j = 0; j < face.size(); j++)
         for (int k = 0; k < 3; k++)
@@ -62,10 +66,13 @@ struct tess_worker {
         blk.tris.push_back(t[j] < 0 ? t[j] + first_point : t[j]);
       error = data.error;
     }
+    blk.size.push_back(face.size());
     blk.tri_end.push_back(blk.tris.size());
     blk.point_end.push_back(blk.points.size());
     blk.error.push_back(error);
-    blk.tried.push_back(tried);
+    blk.split.push_back(split);
+    if (split)
+      std::vector<int>().swap(face);
   }
 };
 
@@ -77,11 +84,19 @@ bool split_faces(geom_if &geom, std::vector<std::vector<int>> &faces,
 {
   const size_t n_faces = faces.size();
   const std::vector<int> none;
+  // The first entry naming no vertex of a face still held, or null.
+  const auto bad_entry = [&](const std::vector<int> &face) -> const int * {
+    const int *f = face.data();
+    const int *bad = bad_vertex_index(
+        f, f + face.size(), static_cast<long>(geom.view_vertices().size()));
+    return bad == f + face.size() ? nullptr : bad;
+  };
   if (std::none_of(faces.begin(), faces.end(),
                    [](const std::vector<int> &f) { return f.size() > 3; })) {
     for (size_t i = 0; i < n_faces; i++) {
       const std::vector<int> &face = faces[i];
-      if (!face_tris(i, face, face.size() == 3 ? face : none))
+      if (!face_tris(i, face.size(), face.size() == 3 ? face : none,
+                     face.size() == 3 ? bad_entry(face) : nullptr))
         return false;
     }
     return true;
@@ -111,7 +126,7 @@ bool split_faces(geom_if &geom, std::vector<std::vector<int>> &faces,
     face_block &blk = blocks[b];
     const size_t end = std::min(n_faces, (b + 1) * per_block);
     for (size_t i = b * per_block; i < end; i++)
-      workers[t]->split(faces[i], fverts, blk);
+      workers[t]->take(faces[i], fverts, blk);
   };
 
   col_geom *cols = colours_of(geom);
@@ -123,12 +138,12 @@ bool split_faces(geom_if &geom, std::vector<std::vector<int>> &faces,
   const auto take = [&](size_t b) {
     face_block &blk = blocks[b];
     const size_t first = b * per_block;
-    for (size_t k = 0; k < blk.tried.size(); k++) {
+    for (size_t k = 0; k < blk.split.size(); k++) {
       const size_t i = first + k;
       const std::vector<int> &face = faces[i];
-      const std::vector<int> *out = face.size() == 3 ? &face : &none;
       int error = 0;
-      if (blk.tried[k]) {
+      const int *bad = nullptr;
+      if (blk.split[k]) {
         const int first_new = static_cast<int>(geom.view_vertices().size());
         for (size_t p = k ? blk.point_end[k - 1] : 0; p < blk.point_end[k];
              p++) {
@@ -142,15 +157,12 @@ bool split_faces(geom_if &geom, std::vector<std::vector<int>> &faces,
           if (idx < 0)
             idx = first_new + (-1 - idx);
         error = blk.error[k];
-        out = &tris;
       }
       else if (face.size() > 3) {
-        const int *f = face.data();
-        const long nverts = static_cast<long>(geom.view_vertices().size());
         tess_polygon_data &data = here.data;
         data.triangle_indices.clear();
         data.error = tess_index_error;
-        if (bad_vertex_index(f, f + face.size(), nverts) == f + face.size()) {
+        if (!(bad = bad_entry(face))) {
           data.error = 0;
           tessellate_face(here.ftess.get_tess(), face, here.coords, data);
           data.new_points.clear();
@@ -160,9 +172,12 @@ bool split_faces(geom_if &geom, std::vector<std::vector<int>> &faces,
                     data.triangle_indices.end() -
                         data.triangle_indices.size() % 3);
         error = data.error;
-        out = &tris;
       }
-      if (!face_tris(i, face, *out))
+      const size_t size = blk.size[k];
+      const std::vector<int> &out = size > 3 ? tris : size == 3 ? face : none;
+      if (size == 3)
+        bad = bad_entry(face);
+      if (!face_tris(i, size, out, bad))
         return false;
       errs.note(i, error);
     }

@@ -222,28 +222,23 @@ void triangulate_faces(geom_if &geom, colour_value new_col, int winding_rule,
     face_map->clear();
 
   tess_errors errs;
+  // A triangle is added back as it is, its indices unchecked.
   split_faces(geom, faces, rule, new_col, errs,
-              [&](size_t i, const std::vector<int> &face,
-                  const std::vector<int> &tris) {
+              [&](size_t i, size_t size, const std::vector<int> &tris,
+                  const int *) {
                 if (face_map)
                   face_map->push_back(
                       static_cast<int>(geom.view_faces().size()));
-                const colour_value fc =
+                if (size < 3 || tris.empty())
+                  return true;
+                tess_polygon_data data;
+                data.geometry = &geom;
+                data.colours = cols;
+                data.face_colour =
                     get_elem_colour(old_cols, static_cast<int>(i));
-                if (face.size() == 3) {
-                  const int idx = geom.append_face(face);
-                  if (cols)
-                    cols->set_face_colour(idx, fc);
-                }
-                else if (!tris.empty()) {
-                  tess_polygon_data data;
-                  data.geometry = &geom;
-                  data.colours = cols;
-                  data.face_colour = fc;
-                  data.new_colour = new_col;
-                  data.triangle_indices = tris;
-                  add_triangles(data);
-                }
+                data.new_colour = new_col;
+                data.triangle_indices = tris;
+                add_triangles(data);
                 return true;
               });
   errs.warning(errmsg);

@@ -109,19 +109,20 @@ struct tess_errors {
 };
 
 // Splits faces (taken out of geom, which keeps its vertices) into
-// triangles, in face order: face_tris(i, face, tris) is called for each
-// face i on the calling thread, with the face and its triangles (three
-// vertex indices each; a triangle is its own, a face of fewer than three
-// entries has none). The faces are left for the caller to free, which is
-// quicker on threads. Faces of four or more entries are split by the
+// triangles, in face order: face_tris(i, size, tris, bad) is called for
+// each face i on the calling thread, with the number of its entries, its
+// triangles (three vertex indices each; a triangle is its own, a face of
+// fewer than three entries has none) and, when one of its entries names
+// no vertex, that entry (else null); such a face of four or more entries
+// gets no triangles. Faces of four or more entries are split by the
 // tessellator with the given winding rule, on threads, from a single
-// precision copy of the vertices; the points it makes where sides cross
-// are appended to geom in face order, given new_col where geom carries
-// colours, before the face's call. A face holding an index that names no
-// vertex gets no triangles. Tessellator errors are noted in errs. A call
-// returning false ends the split with false.
+// precision copy of the vertices, and each is freed there once split; the
+// others stay in faces for the caller to free. The points the tessellator
+// makes where sides cross are appended to geom in face order, given
+// new_col where geom carries colours, before the face's call. Tessellator errors are noted in errs. A call returning false ends
+// the split with false.
 using face_tris_fn = std::function<bool(
-    size_t i, const std::vector<int> &face, const std::vector<int> &tris)>;
+    size_t i, size_t size, const std::vector<int> &tris, const int *bad)>;
 bool split_faces(geom_if &geom, std::vector<std::vector<int>> &faces,
                  int winding, colour_value new_col, tess_errors &errs,
                  const face_tris_fn &face_tris);
