@@ -33,9 +33,9 @@ bool warn_single_precision(const geom_if &geom, char *errmsg);
 
 // The converter's last steps: each face of geom is split into triangles as
 // triangulate_faces splits it (nonzero winding, faces of one or two entries
-// dropped), each face leaving geom once it is used; the triangles are
-// spread over meshes as build_3ds_file spreads them, lib3ds writes each
-// mesh, on threads, and then the file around them. The file image comes
+// dropped), the faces taken out of geom and freed as they are done; the
+// triangles are spread over meshes as build_3ds_file spreads them, lib3ds
+// writes each mesh, on threads, and then the file around them. The file image comes
 // into bytes, the same bytes that build_3ds_file of the triangulated
 // geometry and l3ds_file_write_memory would give, without the triangulated
 // geometry or all the meshes ever being held whole at once. geom is

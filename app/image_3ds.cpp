@@ -62,10 +62,10 @@ bool build_3ds_parts(geom_if &geom, image_3ds_parts &parts, char *warnmsg,
     return false;
 
   // Each mesh made and written by lib3ds on a thread, its recipe and the
-  // mesh itself freed as soon as it is written, while one more thread frees
-  // the faces the split left (triangles). A mesh in the making holds some
-  // 100 bytes a triangle: two at a time keep the memory low, and more gain
-  // little.
+  // mesh itself freed as soon as it is written, while a thread frees the
+  // faces the split left (triangles) and then joins in. A mesh in the
+  // making holds some 100 bytes a triangle: three threads at the most keep
+  // the memory low, and more gain little.
   std::vector<std::vector<unsigned char>> &objects = parts.objects;
   objects.resize(meshes.size());
   std::vector<std::string> msgs(meshes.size()); // of failures
