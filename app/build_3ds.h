@@ -35,14 +35,14 @@ bool warn_single_precision(const geom_if &geom, char *errmsg);
 // triangulate_faces splits it (nonzero winding, faces of one or two entries
 // dropped), the faces taken out of geom and freed as they are done; the
 // triangles are spread over meshes as build_3ds_file spreads them, lib3ds
-// writes each mesh, on threads, and then the file around them. The file image comes
-// into bytes, the same bytes that build_3ds_file of the triangulated
-// geometry and l3ds_file_write_memory would give, without the triangulated
-// geometry or all the meshes ever being held whole at once. geom is
-// left with its vertices (and those made where sides cross) and no faces.
-// warnmsg receives the triangulation's warning, if any. False, with a
-// message in errmsg, when a face holds an index that is not a vertex, more
-// meshes are needed than names allow, or memory runs out. warnmsg and
+// writes each mesh, on threads, and then the file around them. The file
+// image comes into bytes, the same bytes that build_3ds_file of the
+// triangulated geometry and l3ds_file_write_memory would give, without the
+// triangulated geometry or all the meshes ever being held whole at once.
+// geom is left with its vertices (and those made where sides cross) and no
+// faces. warnmsg receives the triangulation's warning, if any. False, with
+// a message in errmsg, when a face holds an index that is not a vertex,
+// more meshes are needed than names allow, or memory runs out. warnmsg and
 // errmsg are MSG_SZ buffers or null.
 bool build_3ds_image(geom_if &geom, std::vector<unsigned char> &bytes,
                      char *warnmsg, char *errmsg);
