@@ -144,7 +144,8 @@ struct mem_sink {
   bool skip(size_t n)
   {
     if (static_cast<size_t>(pos) != len ||
-        (gap_at != SIZE_MAX && gap_at != len) || n > static_cast<size_t>(LONG_MAX - whole_pos(len)))
+        (gap_at != SIZE_MAX && gap_at != len) ||
+        n > static_cast<size_t>(LONG_MAX - whole_pos(len)))
       return false;
     gap_at = len;
     gap_len += n;
@@ -296,9 +297,10 @@ bool write_memory(size_t estimate, std::vector<unsigned char> &out,
 bool l3ds_file_write_memory(Lib3dsFile *file, std::vector<unsigned char> &out,
                             std::string &err)
 {
-  return write_memory(size_estimate(file), out, err, [&](Lib3dsIo *io, mem_sink &) {
-    return lib3ds_file_write(file, io) != 0;
-  });
+  return write_memory(size_estimate(file), out, err,
+                      [&](Lib3dsIo *io, mem_sink &) {
+                        return lib3ds_file_write(file, io) != 0;
+                      });
 }
 
 bool l3ds_object_write_memory(Lib3dsMesh *mesh,
