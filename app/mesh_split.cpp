@@ -50,13 +50,14 @@ namespace {
 void fill_mesh(Lib3dsMesh *mesh, const mesh_recipe &recipe,
                const std::vector<coord3> &verts)
 {
-  fill_mesh(
-      mesh, static_cast<int>(recipe.used.size()),
-      [&](int i) -> const coord3 & { return verts[recipe.used[i]]; },
-      static_cast<int>(recipe.tris.size() / 3), [&](int i, Lib3dsWord *pts) {
-        for (int j = 0; j < 3; j++)
-          pts[j] = recipe.tris[3 * size_t(i) + j];
-      });
+  for (size_t i = 0; i < recipe.used.size(); i++) {
+    const coord3 &p = verts[recipe.used[i]];
+    for (int k = 0; k < 3; k++)
+      mesh->pointL[i].pos[k] = static_cast<float>(p[k]);
+  }
+  for (size_t i = 0; i < recipe.tris.size() / 3; i++)
+    for (int j = 0; j < 3; j++)
+      mesh->faceL[i].points[j] = recipe.tris[3 * i + j];
 }
 
 } // namespace

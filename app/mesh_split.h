@@ -31,33 +31,6 @@ std::string mesh_name(int mesh_no);
 // when memory runs out.
 l3ds_mesh_ptr new_mesh(int mesh_no, int nverts, int nfaces, char *errmsg);
 
-// A new mesh of nverts vertices (single precision, a zero texture
-// coordinate each) from vert(i), and nfaces triangles whose three 16-bit
-// indices face(i, out) fills. Null, with "out of memory", when memory runs
-// out.
-template <typename Vert, typename Face>
-void fill_mesh(Lib3dsMesh *mesh, int nverts, const Vert &vert, int nfaces,
-               const Face &face)
-{
-  for (int i = 0; i < nverts; i++) {
-    const coord3 &p = vert(i);
-    float *to = mesh->pointL[i].pos;
-    for (int k = 0; k < 3; k++)
-      to[k] = static_cast<float>(p[k]);
-  }
-  for (int i = 0; i < nfaces; i++)
-    face(i, mesh->faceL[i].points);
-}
-template <typename Vert, typename Face>
-l3ds_mesh_ptr make_mesh(int mesh_no, int nverts, const Vert &vert, int nfaces,
-                        const Face &face, char *errmsg)
-{
-  l3ds_mesh_ptr mesh = new_mesh(mesh_no, nverts, nfaces, errmsg);
-  if (mesh)
-    fill_mesh(mesh.get(), nverts, vert, nfaces, face);
-  return mesh;
-}
-
 // The makings of one mesh: the geometry index of each of its vertices and
 // its triangles as indices into those.
 struct mesh_recipe {
@@ -66,7 +39,9 @@ struct mesh_recipe {
   std::vector<Lib3dsWord> tris;
 };
 
-// The mesh of recipe, its vertices taken from verts.
+// The mesh of recipe, its vertices taken from verts (single precision, a
+// zero texture coordinate each). Null, with "out of memory", when memory
+// runs out.
 l3ds_mesh_ptr make_mesh(const mesh_recipe &recipe,
                         const std::vector<coord3> &verts, char *errmsg);
 
