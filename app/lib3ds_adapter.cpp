@@ -129,13 +129,38 @@ namespace {
 // The vector's size is the room allocated; len is the end of the data.
 // Bytes that stand elsewhere may be passed over, as one gap at the end of
 // the data: positions past it are those of the whole, gap included.
+//
+// While the position is at the end of the data, [tail, room_end) is the
+// room left and tail stands for both: the many small appends then touch
+// two fields only. sync() brings pos and len up to date first.
 struct mem_sink {
   std::vector<unsigned char> *data;
-  size_t len;
-  long pos; // in data
-  bool failed;
+  size_t len = 0;
+  long pos = 0; // in data
+  bool failed = false;
   size_t gap_at = SIZE_MAX, gap_len = 0;
+  unsigned char *tail = nullptr, *room_end = nullptr;
 
+  explicit mem_sink(std::vector<unsigned char> *data) : data(data)
+  {
+    open_tail();
+  }
+  void sync()
+  {
+    if (tail) {
+      len = static_cast<size_t>(tail - data->data());
+      pos = static_cast<long>(len);
+      tail = room_end = nullptr;
+    }
+  }
+  // At the end of the data: appends may take the short way.
+  void open_tail()
+  {
+    if (!failed && static_cast<size_t>(pos) == len) {
+      tail = data->data() + len;
+      room_end = data->data() + data->size();
+    }
+  }
   long whole_pos(size_t at) const
   {
     return static_cast<long>(at >= gap_at ? at + gap_len : at);
@@ -143,13 +168,16 @@ struct mem_sink {
   // Passes n bytes over at the end of the data.
   bool skip(size_t n)
   {
-    if (static_cast<size_t>(pos) != len ||
-        (gap_at != SIZE_MAX && gap_at != len) ||
-        n > static_cast<size_t>(LONG_MAX - whole_pos(len)))
-      return false;
-    gap_at = len;
-    gap_len += n;
-    return true;
+    sync();
+    const bool ok = static_cast<size_t>(pos) == len &&
+                    (gap_at == SIZE_MAX || gap_at == len) &&
+                    n <= static_cast<size_t>(LONG_MAX - whole_pos(len));
+    if (ok) {
+      gap_at = len;
+      gap_len += n;
+    }
+    open_tail();
+    return ok;
   }
 };
 
@@ -161,6 +189,7 @@ Lib3dsBool sink_error(void *self)
 long sink_seek(void *self, long offset, Lib3dsIoSeek origin)
 {
   mem_sink *s = static_cast<mem_sink *>(self);
+  s->sync();
   long base = 0;
   if (origin == LIB3DS_SEEK_CUR)
     base = s->whole_pos(static_cast<size_t>(s->pos));
@@ -179,36 +208,27 @@ long sink_seek(void *self, long offset, Lib3dsIoSeek origin)
     s->failed = true;
     return -1;
   }
+  s->open_tail();
   return 0;
 }
 
 long sink_tell(void *self)
 {
-  const mem_sink *s = static_cast<mem_sink *>(self);
-  return s->whole_pos(static_cast<size_t>(s->pos));
+  mem_sink *s = static_cast<mem_sink *>(self);
+  s->sync();
+  const long at = s->whole_pos(static_cast<size_t>(s->pos));
+  s->open_tail();
+  return at;
 }
 
 size_t sink_read(void *, void *, size_t) { return 0; }
 
-size_t sink_write(void *self, const void *buffer, size_t size)
+// Any write: at any position, growing the data as needed.
+__attribute__((noinline)) size_t sink_write_any(mem_sink *s,
+                                                const void *buffer,
+                                                size_t size)
 {
-  mem_sink *s = static_cast<mem_sink *>(self);
-  // Nearly every write is one 2- or 4-byte value at the end of the data,
-  // with room left: copy it without the general checks or a library call.
-  const size_t at = static_cast<size_t>(s->pos);
-  if (at == s->len && s->data->size() - at >= 4 && !s->failed) {
-    unsigned char *to = s->data->data() + at;
-    if (size == 4) {
-      std::memcpy(to, buffer, 4);
-      s->pos = static_cast<long>(s->len = at + 4);
-      return 4;
-    }
-    if (size == 2) {
-      std::memcpy(to, buffer, 2);
-      s->pos = static_cast<long>(s->len = at + 2);
-      return 2;
-    }
-  }
+  s->sync();
   if (s->failed || size == 0)
     return 0;
   const size_t pos = static_cast<size_t>(s->pos);
@@ -234,7 +254,29 @@ size_t sink_write(void *self, const void *buffer, size_t size)
   std::memcpy(s->data->data() + pos, buffer, size);
   s->pos = static_cast<long>(end);
   s->len = std::max(s->len, end);
+  s->open_tail();
   return size;
+}
+
+size_t sink_write(void *self, const void *buffer, size_t size)
+{
+  mem_sink *s = static_cast<mem_sink *>(self);
+  // Nearly every write is one 2- or 4-byte value at the end of the data,
+  // with room left: copy it without the general checks or a library call,
+  // and without the register saves that the general path needs.
+  if (s->room_end - s->tail >= 4) {
+    if (size == 4) {
+      std::memcpy(s->tail, buffer, 4);
+      s->tail += 4;
+      return 4;
+    }
+    if (size == 2) {
+      std::memcpy(s->tail, buffer, 2);
+      s->tail += 2;
+      return 2;
+    }
+  }
+  return sink_write_any(s, buffer, size);
 }
 
 // Room for the whole file at once: the mesh lists dominate its size.
@@ -267,7 +309,7 @@ bool write_memory(size_t estimate, std::vector<unsigned char> &out,
     err = "out of memory";
     return false;
   }
-  mem_sink sink{&out, 0, 0, false};
+  mem_sink sink(&out);
   Lib3dsIo *io = lib3ds_io_new(&sink, sink_error, sink_seek, sink_tell,
                                sink_read, sink_write);
   if (!io) {
@@ -275,7 +317,9 @@ bool write_memory(size_t estimate, std::vector<unsigned char> &out,
     out.clear();
     return false;
   }
-  const bool ok = write(io, sink) && !sink.failed;
+  const bool wrote = write(io, sink);
+  sink.sync();
+  const bool ok = wrote && !sink.failed;
   lib3ds_io_free(io);
   out.resize(sink.len);
   if (!ok) {
@@ -365,6 +409,7 @@ bool l3ds_file_write_objects(
           return lib3ds_io_write_float(io, file->master_scale);
         }))
       return false;
+    sink.sync();
     gap_at = sink.len;
     for (const std::vector<unsigned char> &o : objects)
       if (!sink.skip(o.size()))

@@ -182,8 +182,9 @@ bool read_plain(const data_source &src, long long v_count, long long f_count,
   if (ok && first_no[n_parts] == v_count + f_count) {
     std::vector<char> grown(threads);
     parallel_blocks(n_parts, [&](size_t i, unsigned t) {
-      if (!grown[t] && first_no[i + 1] > v_count) {
-        // room for the faces this thread may make
+      if (threads > 1 && !grown[t] && first_no[i + 1] > v_count) {
+        // room for the faces this thread may make, in its own arena (the
+        // one thread's heap grows as it goes)
         grow_thread_heap(2 * (size - parts[i].first) / threads);
         grown[t] = 1;
       }
