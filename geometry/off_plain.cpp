@@ -119,7 +119,7 @@ bool scan_lines(const data_source &src, const part &pt, long long first_no,
     if (lines.next(text, len, at) != 0 || at >= pt.hi)
       return false;
     if (no < v_count) {
-      if (scan_vertex_line(text, xyz) != 1)
+      if (scan_vertex_line(text, len, xyz) != 1)
         return false;
       verts[no] = coord3(xyz[0], xyz[1], xyz[2]);
       continue;

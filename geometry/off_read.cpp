@@ -437,10 +437,10 @@ bool read_off(FILE *file, geom_if &geom, char *errmsg)
   std::vector<int> ints;
   while ((ret = reader.next()) == 0) {
     // The common lines first, without splitting them.
-    const int scan = data_no < v_count ? scan_vertex_line(reader.text(), xyz)
-                     : data_no < data_lines
-                         ? scan_int_line(reader.text(), ints)
-                         : -1;
+    const int scan =
+        data_no < v_count ? scan_vertex_line(reader.text(), reader.length(), xyz)
+        : data_no < data_lines ? scan_int_line(reader.text(), ints)
+                               : -1;
     if (scan == 0)
       continue;
     if (scan == 1) {

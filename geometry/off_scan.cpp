@@ -32,17 +32,20 @@ inline const char *word_end(const char *p)
 
 } // namespace
 
-int scan_vertex_line(const char *text, double xyz[3])
+int scan_vertex_line(const char *text, size_t len, double xyz[3])
 {
   const char *p = text;
+  const char *const last = text + len;
   for (int i = 0; i < 3; i++) {
     if (!next_word(p))
       return i == 0 ? 0 : -1;
-    const char *end = word_end(p);
-    const std::from_chars_result res = std::from_chars(p, end, xyz[i]);
-    if (res.ec != std::errc() || res.ptr != end || !std::isfinite(xyz[i]))
+    // The number reader stops where the word does, or before: it must
+    // have taken the whole word.
+    const std::from_chars_result res = std::from_chars(p, last, xyz[i]);
+    if (res.ec != std::errc() || cls_of(res.ptr) == 0 ||
+        !std::isfinite(xyz[i]))
       return -1;
-    p = end;
+    p = res.ptr;
   }
   return 1;
 }

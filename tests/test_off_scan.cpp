@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "geometry/off_scan.h"
@@ -34,7 +35,7 @@ TEST(OffScan, VertexLines)
   };
   for (const auto &c : cases) {
     double xyz[3];
-    ASSERT_EQ(scan_vertex_line(c.text, xyz), c.result) << c.text;
+    ASSERT_EQ(scan_vertex_line(c.text, strlen(c.text), xyz), c.result) << c.text;
     if (c.result == 1) {
       EXPECT_EQ(xyz[0], c.x) << c.text;
       EXPECT_EQ(xyz[1], c.y) << c.text;
