@@ -128,13 +128,16 @@ void mesh_splitter::expect(int nverts, long ntris)
   }
 }
 
+void mesh_splitter::grow(size_t n)
+{
+  n = std::max(n, 2 * local.size());
+  local.resize(n, -1);
+  placed.resize(n, false);
+}
+
 Lib3dsWord mesh_splitter::take(int v)
 {
-  if (size_t(v) >= local.size()) {
-    const size_t n = std::max(size_t(v) + 1, 2 * local.size());
-    local.resize(n, -1);
-    placed.resize(n, false);
-  }
+  make_room(size_t(v) + 1);
   if (local[v] < 0) {
     local[v] = static_cast<int>(used.size());
     used.push_back(v);
@@ -145,14 +148,24 @@ Lib3dsWord mesh_splitter::take(int v)
 
 bool mesh_splitter::place(int a, int b, int c)
 {
-  const size_t need =
-      is_new(a) + (b != a && is_new(b)) + (c != a && c != b && is_new(c));
+  make_room(size_t(std::max(a, std::max(b, c))) + 1);
+  int *const loc = local.data();
+  const size_t need = (loc[a] < 0) + (b != a && loc[b] < 0) +
+                      (c != a && c != b && loc[c] < 0);
   if ((used.size() + need > size_t(max_3ds_mesh_elems) ||
-       tris.size() / 3 >= size_t(max_3ds_mesh_elems)) &&
+       tris.size() >= 3 * size_t(max_3ds_mesh_elems)) &&
       !flush())
     return false;
-  const Lib3dsWord la = take(a), lb = take(b), lc = take(c);
-  tris.insert(tris.end(), {la, lb, lc});
+  // Called for every triangle: the lookups stay inline.
+  for (const int v : {a, b, c}) {
+    int &at = loc[v];
+    if (at < 0) {
+      at = static_cast<int>(used.size());
+      used.push_back(v);
+      placed[v] = true;
+    }
+    tris.push_back(static_cast<Lib3dsWord>(at));
+  }
   return true;
 }
 

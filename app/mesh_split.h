@@ -89,6 +89,13 @@ private:
   bool start_splitting();
   bool place(int a, int b, int c);
   bool flush();
+  // local and placed hold vertices [0, n) at least
+  void make_room(size_t n)
+  {
+    if (n > local.size())
+      grow(n);
+  }
+  void grow(size_t n);
   Lib3dsWord take(int v);
   bool is_new(int v) const
   {
