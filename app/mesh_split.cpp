@@ -179,10 +179,8 @@ bool mesh_splitter::start_splitting()
   return true;
 }
 
-bool mesh_splitter::add(int a, int b, int c)
+bool mesh_splitter::add_whole(int a, int b, int c)
 {
-  if (split)
-    return place(a, b, c);
   whole.insert(whole.end(), {a, b, c});
   return whole.size() <= 3 * size_t(max_3ds_mesh_elems) || start_splitting();
 }

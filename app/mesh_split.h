@@ -69,7 +69,10 @@ public:
   void expect(int nverts, long ntris);
   // Vertex indices must be 0 or more. False, with a message, when more
   // meshes are needed than names allow.
-  bool add(int a, int b, int c);
+  bool add(int a, int b, int c)
+  {
+    return split ? place(a, b, c) : add_whole(a, b, c);
+  }
   // The meshes, once every triangle is in; nverts is the vertex count of
   // the geometry. False as add.
   bool finish(int nverts, std::vector<mesh_recipe> &meshes);
@@ -87,6 +90,7 @@ private:
   std::vector<Lib3dsWord> tris;
 
   bool start_splitting();
+  bool add_whole(int a, int b, int c);
   bool place(int a, int b, int c);
   bool flush();
   // local and placed hold vertices [0, n) at least
