@@ -101,10 +101,6 @@ private:
   }
   void grow(size_t n);
   Lib3dsWord take(int v);
-  bool is_new(int v) const
-  {
-    return size_t(v) >= local.size() || local[v] < 0;
-  }
 };
 
 #endif
