@@ -180,17 +180,39 @@ TEST(polygon_model, other_names_are_not_its_own)
   }
 }
 
-TEST(polygon_model, solids_that_cannot_have_unit_edges_are_refused)
+TEST(polygon_model, impossible_and_oversized_solids_are_refused)
 {
-  // Heptagons are too wide for unit slanting edges; {7/8} has a negative
-  // radius of the same size; some snub antiprisms have no solution.
-  for (const char *name :
-       {"pyr7", "cup7", "dip7", "pyr7/8", "dip7/8", "snu6/5", "snu3/4"}) {
-    SCOPED_TRACE(name);
+  const char *const no_unit = "polyhedron cannot have unit edges";
+  const char *const too_large =
+      "polyhedron too large (more than 10000000 faces)";
+  const struct {
+    const char *name;
+    const char *msg;
+  } cases[] = {
+      // Heptagons are too wide for unit slanting edges; {7/8} has a
+      // negative radius of the same size; some snub antiprisms have no
+      // solution.
+      {"pyr7", no_unit},
+      {"cup7", no_unit},
+      {"dip7", no_unit},
+      {"pyr7/8", no_unit},
+      {"dip7/8", no_unit},
+      {"snu6/5", no_unit},
+      {"snu3/4", no_unit},
+      // Past the face limit, refused before anything is built.
+      {"pri10000000", too_large},
+      {"pri2147483646", too_large},
+      {"ant999999999", too_large},
+      {"pri3000/1499", too_large},
+      {"snu2000000", too_large},
+      {"cup2000/999", too_large},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
     geom_v g;
     char msg[errmsg_size] = "";
-    EXPECT_EQ(make_polygon_model(g, name, msg), 1);
-    EXPECT_STREQ(msg, "polyhedron cannot have unit edges");
+    EXPECT_EQ(make_polygon_model(g, c.name, msg), 1);
+    EXPECT_STREQ(msg, c.msg);
     EXPECT_TRUE(g.view_vertices().empty());
     EXPECT_TRUE(g.view_faces().empty());
   }
@@ -238,20 +260,6 @@ TEST(polygon_model, face_counts_known_before_building)
   prism(7, 3).add_polygon(star, 0);
   triangulate_faces(star, colour_value());
   EXPECT_EQ(star.view_faces().size(), 26u);
-}
-
-TEST(polygon_model, solids_past_the_face_limit_are_refused_at_once)
-{
-  for (const char *name :
-       {"pri10000000", "pri2147483646", "ant999999999", "pri3000/1499",
-        "snu2000000", "cup2000/999"}) {
-    SCOPED_TRACE(name);
-    geom_v g;
-    char msg[errmsg_size] = "";
-    EXPECT_EQ(make_polygon_model(g, name, msg), 1);
-    EXPECT_STREQ(msg, "polyhedron too large (more than 10000000 faces)");
-    EXPECT_TRUE(g.view_vertices().empty());
-  }
 }
 
 TEST(polygon_model, unit_hexagon_solids_come_out_flat)
